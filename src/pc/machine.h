@@ -1,0 +1,82 @@
+// The virtual PC: clock, VGA, keyboard buffer, mouse driver, timer and
+// speaker, reached by the game through ports, interrupts, the display window
+// and the font (pc/dos.h). It knows nothing of the game.
+#pragma once
+#include <cstdint>
+
+#include "pc/clock.h"
+#include "pc/host.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/speaker.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+// Registers passed to and from a software interrupt. `ptr` stands for the
+// far pointer ES:DX of the calls that take one.
+struct Regs {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  const void* ptr = nullptr;
+  bool zf = false;
+  std::uint8_t ah() const { return static_cast<std::uint8_t>(ax >> 8); }
+  std::uint8_t al() const { return static_cast<std::uint8_t>(ax); }
+  void setAh(std::uint8_t v) { ax = static_cast<std::uint16_t>(v << 8 | (ax & 0xFF)); }
+  void setAl(std::uint8_t v) { ax = static_cast<std::uint16_t>((ax & 0xFF00) | v); }
+};
+
+class Machine {
+ public:
+  explicit Machine(Host& host);
+
+  Micros now() const { return now_; }
+  Frame frame() const { return frameAt(now_); }
+  Host& host() { return host_; }
+
+  // Moves the clock forward to t, calling the host at every retrace start
+  // on the way (and at t itself when t is one).
+  void advanceTo(Micros t);
+  // A poll found nothing new: the clock jumps to the next retrace edge, where
+  // input may have arrived.
+  void idle();
+
+  std::uint8_t in(std::uint16_t port);
+  void out(std::uint16_t port, std::uint8_t value);
+  void interrupt(std::uint8_t number, Regs& r);
+
+  // The C library's console input over the BIOS buffer: an extended key
+  // (character 0 or E0h) reads as 0 and then its scan code.
+  bool kbhit();
+  int getch();
+
+  Vga vga;
+  Keyboard keyboard;
+  Mouse mouse;
+  Speaker speaker;
+
+ private:
+  // Polls that return the same answer twice in a row, with no other access
+  // in between, are a busy wait that finds nothing new.
+  void notePoll(std::uint32_t what, std::uint32_t answer);
+  void noteAccess() { lastPoll_ = 0; }
+  void int10(Regs& r);
+  void int15(Regs& r);
+  void int16(Regs& r);
+  void int33(Regs& r);
+  void toneEnded(const std::optional<Tone>& t);
+
+  Host& host_;
+  Micros now_ = 0;
+  std::uint64_t lastPoll_ = 0;
+  int pendingScan_ = -1;
+};
+
+// The powered-on PC that the game's ports and interrupts reach.
+Machine& machine();
+// Powers the PC on afresh (clock at 0, every device at its power-on state),
+// attached to the given host. The previous machine, if any, is gone.
+Machine& powerOn(Host& host);
+void powerOff();
+bool poweredOn();
+
+}  // namespace pc

@@ -1,0 +1,53 @@
+// The VGA adapter: the 64 KiB display window at A000:0000, the colour table
+// (DAC) with its ports 3C6h to 3C9h, and the BIOS mode set.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 200;
+inline constexpr std::size_t kWindowSize = 65536;
+inline constexpr std::size_t kVisibleSize = 64000;
+
+class Vga {
+ public:
+  Vga();
+
+  // The whole window; every offset 0 to 65535 reads and writes.
+  std::uint8_t* memory() { return memory_.data(); }
+  const std::uint8_t* memory() const { return memory_.data(); }
+
+  // BIOS INT 10h function 00h. Mode 13h clears the window (unless bit 7 of
+  // the mode is set) and loads the power-on colour table.
+  void setMode(std::uint8_t mode);
+  std::uint8_t mode() const { return mode_; }
+  void setPage(std::uint8_t page) { page_ = page; }
+  std::uint8_t page() const { return page_; }
+
+  // Port accesses 3C6h to 3C9h.
+  void write(std::uint16_t port, std::uint8_t value);
+  std::uint8_t read(std::uint16_t port);
+
+  // One entry of the colour table: red, green, blue, each 0 to 63.
+  const std::array<std::uint8_t, 3>& colour(int index) const { return dac_[index & 255]; }
+  std::uint8_t pixelMask() const { return mask_; }
+
+  // The visible 320x200 picture through the colour table, as 0xRRGGBB with
+  // 6-bit intensities scaled to 8 bits. `out` holds 64000 values.
+  void toRgb(std::uint32_t* out) const;
+  static std::uint8_t scale6to8(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); }
+
+ private:
+  std::array<std::uint8_t, kWindowSize> memory_{};
+  std::array<std::array<std::uint8_t, 3>, 256> dac_{};
+  std::uint8_t mode_ = 3;
+  std::uint8_t page_ = 0;
+  std::uint8_t mask_ = 0xFF;
+  std::uint8_t writeIndex_ = 0, writeStep_ = 0;
+  std::uint8_t readIndex_ = 0, readStep_ = 0;
+  bool lastWasRead_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,24 @@
+// The game shell: static initialisation, the option test, set-up, the main
+// loop, the level flow and the end of the program.
+#pragma once
+
+// The game's entry: `args` are the program's arguments, of which the first,
+// if any, is the mode. Never returns; every end goes through fatalExit.
+[[noreturn]] void gameMain(int argc, char** argv);
+
+// Static initialisation, run before gameMain.
+void allocTextBuffers();
+
+void initGame();
+void mainLoop();
+
+// Text mode, the message with a newline, and the end of the program. Normal
+// ends print to standard output with status 0, errors to standard error
+// with status 1.
+enum class ExitKind { normal, error };
+[[noreturn]] void fatalExit(const char* message, ExitKind kind = ExitKind::normal);
+
+// Level flow.
+void startLevel();
+void levelCleared();
+void loseShip();  // run from the rock step when a rock reaches the bare ship

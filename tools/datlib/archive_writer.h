@@ -1,0 +1,35 @@
+// Writing the game's data file: the run-length encoder and the archive
+// layout (header, palette, entries, high-score tail).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dat {
+
+// An indexed picture, rows from the top, each row left to right, packed.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+struct Archive {
+  std::array<std::uint8_t, 6> magic{{'R', 'L', 'E', 'D', 'A', 'T'}};
+  std::uint16_t word6 = 0;
+  std::array<std::uint8_t, 768> palette{};  // 256 triples, 6-bit
+  std::vector<Picture> entries;
+  std::array<std::uint8_t, 80> scores{};
+};
+
+// Runs of at most 63; a single pixel of C0h to FFh is coded as a run of one.
+std::vector<std::uint8_t> encodeRle(const std::uint8_t* pixels, std::size_t count);
+
+std::vector<std::uint8_t> serialize(const Archive& archive);
+
+// Writes bytes to path through a temporary file renamed over it, so that no
+// half-written file is ever left. Returns false (with errno set) on failure.
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace dat
