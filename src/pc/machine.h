@@ -33,6 +33,9 @@ class Machine {
   Frame frame() const { return frameAt(now_); }
   Host& host() { return host_; }
 
+  // The clock reaches retrace 0, the moment of power-on: the host sees its
+  // first retrace. Done at the latest by the first wait.
+  void start();
   // Moves the clock forward to t, calling the host at every retrace start
   // on the way (and at t itself when t is one).
   void advanceTo(Micros t);
@@ -57,8 +60,8 @@ class Machine {
  private:
   // Polls that return the same answer twice in a row, with no other access
   // in between, are a busy wait that finds nothing new.
-  void notePoll(std::uint32_t what, std::uint32_t answer);
-  void noteAccess() { lastPoll_ = 0; }
+  void notePoll(std::uint32_t what, std::uint64_t answer);
+  void noteAccess() { lastPollKind_ = 0; }
   void int10(Regs& r);
   void int15(Regs& r);
   void int16(Regs& r);
@@ -67,8 +70,10 @@ class Machine {
 
   Host& host_;
   Micros now_ = 0;
+  std::uint32_t lastPollKind_ = 0;
   std::uint64_t lastPoll_ = 0;
   int pendingScan_ = -1;
+  bool started_ = false;
 };
 
 // The powered-on PC that the game's ports and interrupts reach.

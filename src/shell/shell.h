@@ -6,7 +6,9 @@
 // if any, is the mode. Never returns; every end goes through fatalExit.
 [[noreturn]] void gameMain(int argc, char** argv);
 
-// Static initialisation, run before gameMain.
+// Static initialisation, run first of all: the ROM font and the display
+// window as the loader gives them, the surface, and the two text buffers.
+void runStaticInitialisation();
 void allocTextBuffers();
 
 void initGame();

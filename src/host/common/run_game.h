@@ -8,7 +8,9 @@
 
 namespace host {
 
-// `dataFile` becomes the game's data file name; `mode` its argument.
+// `dataFile` becomes the game's data file name; `mode` its argument. The
+// game state is taken as it stands (a fresh process has it at its start
+// values; a test may call resetGameState() and adjust it first).
 int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std::string>& mode);
 
 }  // namespace host

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what building Karvosel needs (Debian packages), when missing.
+#   scripts/setup.sh          what the game needs
+#   scripts/setup.sh --tests  also what the tests need
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libgmock-dev)
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(xvfb xdotool x11-apps imagemagick netpbm sox clang libclang-rt-14-dev libbenchmark-dev valgrind)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null; then sudo=(sudo); else
+    echo "Please install these Debian packages first: ${missing[*]}" >&2
+    exit 1
+  fi
+else
+  sudo=()
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

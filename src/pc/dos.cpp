@@ -1,0 +1,54 @@
+#include "pc/dos.h"
+
+#include <cstdlib>
+
+#include "pc/rom_font.h"
+
+namespace pc {
+
+std::uint8_t inp(std::uint16_t port) { return machine().in(port); }
+void outp(std::uint16_t port, std::uint8_t value) { machine().out(port, value); }
+void int86(std::uint8_t number, Regs& r) { machine().interrupt(number, r); }
+
+std::uint8_t* vgaWindow() { return machine().vga.memory(); }
+const std::uint8_t* romFontTable() { return kRomFont; }
+
+bool kbhit() { return machine().kbhit(); }
+int getch() { return machine().getch(); }
+
+namespace {
+std::uint32_t randState = 1;
+}
+
+void srand(std::uint32_t seed) { randState = seed; }
+
+int rand() {
+  randState = randState * 214013u + 2531011u;
+  return static_cast<int>(randState >> 16 & 0x7FFF);
+}
+
+char* ltoa(std::int32_t value, char* buffer, int radix) {
+  if (radix < 2 || radix > 36) {
+    buffer[0] = 0;
+    return buffer;
+  }
+  char digits[33];
+  int n = 0;
+  // Radix 10 is signed; the others show the bits as an unsigned number.
+  const bool negative = radix == 10 && value < 0;
+  std::uint32_t v = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  do {
+    const std::uint32_t d = v % static_cast<std::uint32_t>(radix);
+    digits[n++] = static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10);
+    v /= static_cast<std::uint32_t>(radix);
+  } while (v != 0);
+  char* out = buffer;
+  if (negative) *out++ = '-';
+  while (n > 0) *out++ = digits[--n];
+  *out = 0;
+  return buffer;
+}
+
+void exitProgram(int status) { throw ProgramExit{status}; }
+
+}  // namespace pc

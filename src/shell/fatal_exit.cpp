@@ -1,0 +1,13 @@
+#include <cstdio>
+
+#include "gfx/gfx.h"
+#include "pc/dos.h"
+#include "shell/shell.h"
+
+void fatalExit(const char* message, ExitKind kind) {
+  setVideoMode(3);
+  std::FILE* out = kind == ExitKind::error ? stderr : stdout;
+  std::fprintf(out, "%s\n", message);
+  std::fflush(out);
+  pc::exitProgram(kind == ExitKind::error ? 1 : 0);
+}

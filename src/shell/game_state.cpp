@@ -1,0 +1,27 @@
+#include "shell/game_state.h"
+
+#include <cstdlib>
+
+#include "pc/dos.h"
+#include "shell/shell.h"
+
+GameState game;
+
+namespace {
+void release(Image& slot) {
+  if (slot.loaded) std::free(slot.pixels);
+  slot = Image{};
+}
+}  // namespace
+
+void resetGameState() {
+  for (Image& slot : game.rockImages) release(slot);
+  for (Image& slot : game.shipImages) release(slot);
+  for (Image& slot : game.explosionImages) release(slot);
+  release(game.backdropImage);
+  release(game.shotImage);
+  release(game.pictureImage);
+  std::free(game.backBuffer);
+  game = GameState{};
+  if (pc::poweredOn()) runStaticInitialisation();
+}

@@ -1,0 +1,33 @@
+// One pass per frame, paced by the retrace. Frames come in cycles of three:
+// rocks step in the first and third, stars and the shield drain in the third.
+#include "dev/dev.h"
+#include "gfx/gfx.h"
+#include "play/play.h"
+#include "shell/shell.h"
+
+void mainLoop() {
+  while (true) {
+    if (pollKey() == 1) break;
+    mousePoll();
+    mouseReadMotion();
+    if (game.mouseDX != 0 || game.mouseDY != 0) moveShip();
+    if (game.mouseButtons != 0) handleButtons();
+    waitRetrace();
+    game.framePhase += 1;
+    if (game.framePhase == 3) {
+      updateRocks();
+      updateStarfield();
+      shieldDrainStep();
+      game.framePhase = 0;
+    }
+    if (game.framePhase == 1) updateRocks();
+    if (game.shotActive != 0) updateShot();
+    if (game.fireCooldown > 0) fireCooldownStep();
+    timerTextStep();
+    if (game.shotSound != 0 && game.soundOn != 0) shotSoundStep();
+    statusTextStep();
+    if (game.shieldActive == 0 && game.shipRestored == 0) plainShipRestoreStep();
+    game.shieldActive = 0;
+  }
+  fatalExit("Thanks for playing! Karvosel, v1.01");
+}
