@@ -41,6 +41,26 @@ void Machine::advanceTo(Micros t) {
 
 void Machine::idle() { advanceTo(nextRetraceEdge(now_)); }
 
+template <class Live>
+std::uint64_t Machine::answer(InputPoll poll, Live live) {
+  if (tap_) {
+    if (const auto replayed = tap_->replay(poll)) return *replayed;
+  }
+  const std::uint64_t v = live();
+  if (tap_) tap_->record(poll, v);
+  return v;
+}
+
+// The keyboard test of INT 16h function 01h, as the program sees it.
+bool Machine::keyWaiting() {
+  const std::uint64_t a = answer(InputPoll::keyTest, [&]() -> std::uint64_t {
+    const auto k = keyboard.peek();
+    return k ? 0x10000u | k->word() : 0u;
+  });
+  notePoll(kPollKeyboard, a);
+  return a != 0;
+}
+
 void Machine::notePoll(std::uint32_t what, std::uint64_t answer) {
   if (what == lastPollKind_ && answer == lastPoll_) {
     idle();
@@ -138,22 +158,27 @@ void Machine::int16(Regs& r) {
   switch (r.ah()) {
     case 0x00:
     case 0x10: {
+      // A test that finds nothing new twice lets the clock run on.
+      while (!keyWaiting()) {
+      }
       noteAccess();
-      while (!keyboard.peek()) idle();
-      r.ax = keyboard.pop()->word();
+      r.ax = static_cast<std::uint16_t>(answer(InputPoll::keyRead, [&] { return keyboard.pop()->word(); }));
       break;
     }
     case 0x01:
     case 0x11: {
-      const auto k = keyboard.peek();
-      r.zf = !k;
-      if (k) r.ax = k->word();
-      notePoll(kPollKeyboard, k ? 0x10000u | k->word() : 0u);
+      const std::uint64_t a = answer(InputPoll::keyTest, [&]() -> std::uint64_t {
+        const auto k = keyboard.peek();
+        return k ? 0x10000u | k->word() : 0u;
+      });
+      r.zf = a == 0;
+      if (a) r.ax = static_cast<std::uint16_t>(a);
+      notePoll(kPollKeyboard, a);
       break;
     }
     case 0x02:
       noteAccess();
-      r.setAl(keyboard.shiftFlags);
+      r.setAl(static_cast<std::uint8_t>(answer(InputPoll::shiftFlags, [&] { return keyboard.shiftFlags; })));
       break;
     default: noteAccess(); break;
   }
@@ -169,12 +194,18 @@ void Machine::int33(Regs& r) {
       break;
     case 0x01: noteAccess(); mouse.show(); break;
     case 0x02: noteAccess(); mouse.hide(); break;
-    case 0x03:
-      r.bx = mouse.buttons();
-      r.cx = static_cast<std::uint16_t>(mouse.x());
-      r.dx = static_cast<std::uint16_t>(mouse.y());
-      notePoll(kPollMouse, static_cast<std::uint64_t>(r.bx) << 32 | static_cast<std::uint64_t>(r.cx) << 16 | r.dx);
+    case 0x03: {
+      const std::uint64_t a = answer(InputPoll::mouseState, [&] {
+        return static_cast<std::uint64_t>(mouse.buttons()) << 32 |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(mouse.x())) << 16 |
+               static_cast<std::uint16_t>(mouse.y());
+      });
+      r.bx = static_cast<std::uint16_t>(a >> 32);
+      r.cx = static_cast<std::uint16_t>(a >> 16);
+      r.dx = static_cast<std::uint16_t>(a);
+      notePoll(kPollMouse, a);
       break;
+    }
     case 0x04: noteAccess(); mouse.setPosition(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
     case 0x07: noteAccess(); mouse.setRangeX(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
     case 0x08: noteAccess(); mouse.setRangeY(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
@@ -184,11 +215,14 @@ void Machine::int33(Regs& r) {
                            static_cast<const std::uint16_t*>(r.ptr));
       break;
     case 0x0B: {
-      std::int16_t dx = 0, dy = 0;
-      mouse.readMotion(dx, dy);
-      r.cx = static_cast<std::uint16_t>(dx);
-      r.dx = static_cast<std::uint16_t>(dy);
-      notePoll(kPollMotion, static_cast<std::uint32_t>(r.cx) << 16 | r.dx);
+      const std::uint64_t a = answer(InputPoll::mouseMotion, [&] {
+        std::int16_t dx = 0, dy = 0;
+        mouse.readMotion(dx, dy);
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(dx)) << 16 | static_cast<std::uint16_t>(dy);
+      });
+      r.cx = static_cast<std::uint16_t>(a >> 16);
+      r.dx = static_cast<std::uint16_t>(a);
+      notePoll(kPollMotion, a);
       break;
     }
     case 0x1A: noteAccess(); mouse.setSensitivity(r.bx, r.cx, r.dx); break;
@@ -203,25 +237,28 @@ void Machine::int33(Regs& r) {
 }
 
 bool Machine::kbhit() {
-  const bool hit = pendingScan_ >= 0 || keyboard.peek().has_value();
+  const bool hit = answer(InputPoll::kbhit, [&] { return pendingScan_ >= 0 || keyboard.peek().has_value(); }) != 0;
   notePoll(kPollKbhit, hit ? 1 : 0);
   return hit;
 }
 
 int Machine::getch() {
+  while (!kbhit()) {
+  }
   noteAccess();
-  if (pendingScan_ >= 0) {
-    const int scan = pendingScan_;
-    pendingScan_ = -1;
-    return scan;
-  }
-  while (!keyboard.peek()) idle();
-  const Keystroke k = *keyboard.pop();
-  if (k.ch == 0 || k.ch == 0xE0) {
-    pendingScan_ = k.scan;
-    return 0;
-  }
-  return k.ch;
+  return static_cast<int>(answer(InputPoll::getch, [&]() -> std::uint64_t {
+    if (pendingScan_ >= 0) {
+      const int scan = pendingScan_;
+      pendingScan_ = -1;
+      return static_cast<std::uint64_t>(scan);
+    }
+    const Keystroke k = *keyboard.pop();
+    if (k.ch == 0 || k.ch == 0xE0) {
+      pendingScan_ = k.scan;
+      return 0;
+    }
+    return k.ch;
+  }));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "pc/clock.h"
 #include "pc/host.h"
+#include "pc/input_tap.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/speaker.h"
@@ -52,6 +53,9 @@ class Machine {
   bool kbhit();
   int getch();
 
+  // Demos: every input answer goes through the tap when one is set.
+  void setInputTap(InputTap* tap) { tap_ = tap; }
+
   Vga vga;
   Keyboard keyboard;
   Mouse mouse;
@@ -67,8 +71,12 @@ class Machine {
   void int16(Regs& r);
   void int33(Regs& r);
   void toneEnded(const std::optional<Tone>& t);
+  template <class Live>
+  std::uint64_t answer(InputPoll poll, Live live);
+  bool keyWaiting();
 
   Host& host_;
+  InputTap* tap_ = nullptr;
   Micros now_ = 0;
   std::uint32_t lastPollKind_ = 0;
   std::uint64_t lastPoll_ = 0;

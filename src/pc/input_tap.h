@@ -1,0 +1,31 @@
+// A tap on every answer that the machine's input polls give the program:
+// keyboard tests and reads, kbhit/getch, mouse position and buttons, motion
+// counters. A recorder keeps them; a player gives them back in place of the
+// devices, so the program sees exactly the same input again.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+namespace pc {
+
+enum class InputPoll : std::uint8_t {
+  keyTest = 1,   // INT 16h function 01h: 0 when empty, else 10000h | keystroke
+  keyRead = 2,   // INT 16h function 00h: the keystroke word
+  shiftFlags = 3,
+  mouseState = 4,   // INT 33h function 03h: buttons << 32 | x << 16 | y
+  mouseMotion = 5,  // INT 33h function 0Bh: dx << 16 | dy (16-bit each)
+  kbhit = 6,
+  getch = 7,
+};
+
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  // While replaying: the recorded answer, used instead of the devices (which
+  // are then left untouched). Otherwise nullopt.
+  virtual std::optional<std::uint64_t> replay(InputPoll poll) = 0;
+  // The answer the program received (not called for replayed answers).
+  virtual void record(InputPoll poll, std::uint64_t answer) = 0;
+};
+
+}  // namespace pc
