@@ -1,0 +1,36 @@
+// What the archive and PCX readers share: the file they read, its size, the
+// little-endian fields, the size check of a picture and the run-length
+// decoder (both formats use the same codes).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+// Closed however the reader ends, a fatal exit included.
+using ImageFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Length of the file in bytes; leaves the position at the end.
+long fileLength(std::FILE* f);
+
+// Little-endian fields; bytes past the end of the file read as 0.
+std::int16_t readWord(std::FILE* f);
+std::uint32_t readLong(std::FILE* f);
+
+// Ends the program with "Damaged <file>: <problem>!".
+[[noreturn]] void damagedFile(const std::string& file, const std::string& problem);
+
+// width × height of the picture `subject` of `file`, whose header gives
+// these last column and row; ends the program when it has no pixels or more
+// than one 16-bit block can hold.
+std::size_t checkedPixelCount(std::int16_t lastColumn, std::int16_t lastRow, const std::string& file,
+                              const std::string& subject);
+
+// Decodes codes from the file's position until `count` pixels are stored,
+// even in the middle of a run; pixels the file ends before take colour 255.
+// Nothing after the last code used is read.
+void decodeRle(std::FILE* f, std::uint8_t* pixels, std::size_t count);

@@ -1,0 +1,371 @@
+// karvosel-dat as people run it: extract and build give back the same bytes,
+// PCX pictures build, the score tail is reset in one piece, and every
+// refusal says what is wrong and changes no file.
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "datlib/archive_writer.h"
+#include "datlib/png_io.h"
+#include "datlib/shipped_scores.h"
+#include "res/res.h"
+#include "support/pc_fixture.h"
+
+#ifndef KARVOSEL_DAT_TOOL
+#define KARVOSEL_DAT_TOOL KARVOSEL_BINARY_DIR "/tools/karvosel-dat/karvosel-dat"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void writeBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+void writeText(const fs::path& path, const std::string& text) { writeBytes(path, Bytes(text.begin(), text.end())); }
+std::string readText(const fs::path& path) {
+  const Bytes b = readBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class DatToolTest : public testpc::PcTest {
+ protected:
+  void SetUp() override {
+    testpc::PcTest::SetUp();
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(testing::TempDir()) / (std::string("dat_tool_") + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(fs::exists(KARVOSEL_DAT_TOOL)) << "karvosel-dat is not built at " << KARVOSEL_DAT_TOOL;
+  }
+
+  // Runs the tool with these arguments (each quoted for the shell).
+  ToolRun run(const std::vector<std::string>& args) {
+    std::string command = std::string("'") + KARVOSEL_DAT_TOOL + "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    ToolRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readText(out);
+    r.err = readText(err);
+    return r;
+  }
+
+  // A small archive with a tail that text must carry faithfully: zero bytes,
+  // blanks, '#', '\', bytes above 7Fh and negative points.
+  static dat::Archive smallArchive() {
+    dat::Archive a;
+    a.magic = {'R', 'L', 'E', 'D', 'A', 'T'};
+    a.word6 = 0xA55A;
+    for (std::size_t i = 0; i < a.palette.size(); ++i) a.palette[i] = static_cast<std::uint8_t>(i * 7 % 64);
+    a.palette[765] = 200;  // a 256th triple the game never reads
+    a.entries.push_back({3, 2, {1, 2, 3, 0xC0, 0xC0, 0xFF}});
+    dat::Picture wide{70, 3, {}};
+    for (int i = 0; i < 210; ++i) wide.pixels.push_back(static_cast<std::uint8_t>(i < 150 ? 9 : 0xD0 + i % 3));
+    a.entries.push_back(wide);
+    a.entries.push_back({1, 1, {0x42}});
+    const char* initials[10] = {"ABC", "\0\0\0", " # ", "\\x4", "\xff\x80z", "DEF", "GHI", "JKL", "MNO", "PQR"};
+    const std::int32_t units[10] = {50, 40, 30, 20, 10, 0, -1, -500, INT32_MIN, INT32_MAX};
+    const char marks[10] = {'3', 'C', '\0', ' ', '#', '\\', '\xff', '8', '1', '2'};
+    for (int i = 0; i < 10; ++i) {
+      std::uint8_t* r = a.scores.data() + 8 * i;
+      for (int c = 0; c < 3; ++c) r[c] = static_cast<std::uint8_t>(initials[i][c]);
+      const auto u = static_cast<std::uint32_t>(units[i]);
+      for (int b = 0; b < 4; ++b) r[3 + b] = static_cast<std::uint8_t>(u >> (8 * b));
+      r[7] = static_cast<std::uint8_t>(marks[i]);
+    }
+    return a;
+  }
+
+  fs::path writeSmallArchive(const std::string& name) {
+    const fs::path path = dir / name;
+    writeBytes(path, dat::serialize(smallArchive()));
+    return path;
+  }
+
+  void expectExtractBuildKeepsBytes(const fs::path& archive) {
+    const fs::path out = dir / "extracted";
+    const ToolRun extract = run({"extract", archive.string(), out.string()});
+    ASSERT_EQ(extract.status, 0) << extract.err;
+    const ToolRun build = run({"build", out.string(), (dir / "rebuilt.dat").string()});
+    ASSERT_EQ(build.status, 0) << build.err;
+    EXPECT_TRUE(readBytes(archive) == readBytes(dir / "rebuilt.dat")) << archive << " came back otherwise";
+  }
+
+  fs::path dir;
+};
+
+TEST_F(DatToolTest, ExtractThenBuildGivesBackTheSameBytes) {
+  expectExtractBuildKeepsBytes(writeSmallArchive("small.dat"));
+
+  // What extract wrote: indexed PNGs in the archive's colours, and text.
+  const dat::Archive a = smallArchive();
+  std::vector<dat::Rgb> colours;
+  const dat::Picture wide = dat::decodeIndexedPng(readBytes(dir / "extracted" / "entry-01.png"), "entry-01", &colours);
+  EXPECT_EQ(wide.pixels, a.entries[1].pixels);
+  ASSERT_EQ(colours.size(), 256u);
+  EXPECT_EQ(colours[1], (dat::Rgb{85, 113, 142}));  // (21, 28, 35) widened from 6 to 8 bits
+  const std::string palette = readText(dir / "extracted" / "palette.txt");
+  EXPECT_EQ(std::count(palette.begin(), palette.end(), '\n'), 256);
+  EXPECT_EQ(palette.substr(0, 14), "0 7 14\n21 28 3");
+  EXPECT_NE(readText(dir / "extracted" / "scores.txt").find("ABC 25000 3\n"), std::string::npos);
+}
+
+TEST_F(DatToolTest, ListShowsEntriesPaletteAndScores) {
+  const ToolRun list = run({"list", writeSmallArchive("small.dat").string()});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("header 52 4C 45 44 41 54 (\"RLEDAT\"), word at 6: 42330\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("256th = 200 50 57\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("3 entries:"), std::string::npos) << list.out;
+  // {1, 2, 3, C0h, C0h, FFh} takes 01 02 03 C2 C0 C1 FF.
+  EXPECT_TRUE(std::regex_search(list.out, std::regex("\n +0 +intro picture +3 x 2 +7\n"))) << list.out;
+  EXPECT_TRUE(std::regex_search(list.out, std::regex("\n +2 +information page +1 x 1 +1\n"))) << list.out;
+  EXPECT_TRUE(std::regex_search(list.out, std::regex("\n +1 +ABC +25000 +3\n"))) << list.out;
+}
+
+TEST_F(DatToolTest, AnArchiveCodedOtherwiseKeepsItsPicturesNotItsBytes) {
+  // Entry 2, the single pixel 42h, coded as a run of one: C1 42.
+  dat::Archive a = smallArchive();
+  a.entries.pop_back();
+  Bytes file = dat::serialize(a);
+  file.insert(file.end() - 80, {2, 0, 0, 0, 0, 0, 0, 0, 0xC1, 0x42});
+  const fs::path path = dir / "other.dat";
+  writeBytes(path, file);
+
+  const ToolRun list = run({"list", path.string()});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_TRUE(std::regex_search(list.out, std::regex("\n +2 +information page +1 x 1 +2 \\*\n"))) << list.out;
+  const ToolRun extract = run({"extract", path.string(), (dir / "x").string()});
+  ASSERT_EQ(extract.status, 0) << extract.err;
+  EXPECT_NE(extract.err.find("entry 2 is coded otherwise"), std::string::npos) << extract.err;
+  ASSERT_EQ(run({"build", (dir / "x").string(), (dir / "rebuilt.dat").string()}).status, 0);
+
+  const Bytes rebuilt = readBytes(dir / "rebuilt.dat");
+  EXPECT_EQ(rebuilt.size(), file.size() - 1);
+  Image before, after;
+  loadImage(path.c_str(), &before, 2);
+  loadImage((dir / "rebuilt.dat").c_str(), &after, 2);
+  EXPECT_EQ(before.pixels[0], 0x42);
+  EXPECT_EQ(after.pixels[0], 0x42);
+  std::free(before.pixels);
+  std::free(after.pixels);
+}
+
+TEST_F(DatToolTest, TheGamesOwnDataFileSurvivesExtractAndBuild) {
+  const fs::path shipped = fs::path(KARVOSEL_BINARY_DIR) / "KARVOSEL.DAT";
+  if (!fs::exists(shipped)) GTEST_SKIP() << "no KARVOSEL.DAT has been built";
+  fs::copy_file(shipped, dir / "KARVOSEL.DAT");
+  expectExtractBuildKeepsBytes(dir / "KARVOSEL.DAT");
+  const ToolRun list = run({"list", (dir / "KARVOSEL.DAT").string()});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find(" 33  high-score entry picture"), std::string::npos) << list.out;
+}
+
+TEST_F(DatToolTest, BuildTakesPcxPicturesAsTheGameReadsThem) {
+  dat::Archive a = smallArchive();
+  a.entries[1] = {320, 200, Bytes(64000, 5)};
+  writeBytes(dir / "screen.dat", dat::serialize(a));
+  const fs::path out = dir / "extracted";
+  ASSERT_EQ(run({"extract", (dir / "screen.dat").string(), out.string()}).status, 0);
+  fs::remove(out / "entry-01.png");
+  const std::string pcx = std::string(KARVOSEL_SOURCE_DIR) + "/tests/data/pcx/screen.pcx";
+  fs::copy_file(pcx, out / "entry-01.pcx");
+  const ToolRun build = run({"build", out.string(), (dir / "built.dat").string()});
+  ASSERT_EQ(build.status, 0) << build.err;
+
+  Image fromPcx, fromArchive;
+  Palette unused;
+  loadPcx(pcx.c_str(), &fromPcx, &unused);
+  loadImage((dir / "built.dat").c_str(), &fromArchive, 1);
+  EXPECT_EQ(fromArchive.width, 320);
+  EXPECT_EQ(fromArchive.height, 200);
+  EXPECT_TRUE(Bytes(fromArchive.pixels, fromArchive.pixels + 64000) == Bytes(fromPcx.pixels, fromPcx.pixels + 64000));
+  std::free(fromPcx.pixels);
+  std::free(fromArchive.pixels);
+}
+
+TEST_F(DatToolTest, ScoresAreListedAndResetInOnePiece) {
+  const fs::path file = writeSmallArchive("scores.dat");
+  const Bytes before = readBytes(file);
+
+  const ToolRun show = run({"scores", file.string()});
+  ASSERT_EQ(show.status, 0) << show.err;
+  EXPECT_TRUE(std::regex_search(show.out, std::regex("\n +1 +ABC +25000 +3\n"))) << show.out;
+  EXPECT_TRUE(std::regex_search(show.out, std::regex("\n +2 +\\\\x00\\\\x00\\\\x00 +20000 +C\n"))) << show.out;
+
+  const ToolRun reset = run({"scores", "--reset", file.string()});
+  ASSERT_EQ(reset.status, 0) << reset.err;
+  const Bytes after = readBytes(file);
+  const std::array<std::uint8_t, 80> shipped = dat::shippedScores();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_TRUE(Bytes(after.begin(), after.end() - 80) == Bytes(before.begin(), before.end() - 80));
+  EXPECT_EQ(Bytes(after.end() - 80, after.end()), Bytes(shipped.begin(), shipped.end()));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+TEST_F(DatToolTest, HelpAndCommandLineMistakes) {
+  const ToolRun help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: karvosel-dat"), std::string::npos);
+  EXPECT_NE(help.out.find("scores --reset FILE"), std::string::npos);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{}, "no command given"},
+      {{"unpack", "x.dat"}, "unknown command \"unpack\""},
+      {{"list"}, "usage: karvosel-dat list FILE"},
+      {{"list", "a.dat", "b.dat"}, "usage: karvosel-dat list FILE"},
+      {{"extract", "a.dat"}, "usage: karvosel-dat extract FILE DIR"},
+      {{"build", "dir"}, "usage: karvosel-dat build DIR FILE"},
+      {{"scores", "--wipe", "a.dat"}, "usage: karvosel-dat scores [--reset] FILE"},
+      {{"scores", "--reset"}, "unknown option \"--reset\""},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(DatToolTest, DamagedOrMissingArchivesAreRefused) {
+  Bytes good = dat::serialize(smallArchive());
+  Bytes runsIntoTable = good;
+  runsIntoTable[776] = 207;  // entry 0's length: 7 bytes, but 150 before the table
+  Bytes strayBytes = good;
+  strayBytes.insert(strayBytes.end() - 80, {1, 2, 3});
+  Bytes noPixels = good;
+  noPixels[776 + 4] = 0xFF, noPixels[776 + 5] = 0xFF;  // entry 0: last column -1
+  struct Case {
+    const char* what;
+    Bytes file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"too short", Bytes(good.begin(), good.begin() + 855), "too short for an RLEDAT archive (855 bytes"},
+      {"runs into the table", runsIntoTable, "entry 0 at offset 776 claims 207 bytes"},
+      {"stray bytes", strayBytes, "entry 3 at offset"},
+      {"no pixels", noPixels, "entry 0 has no pixels (0 x 2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir / "damaged.dat";
+    writeBytes(file, c.file);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list", file.string()},
+                                                 {"extract", file.string(), (dir / "out").string()},
+                                                 {"scores", file.string()},
+                                                 {"scores", "--reset", file.string()}}) {
+      const ToolRun r = run(args);
+      EXPECT_EQ(r.status, 1) << args[0];
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(readBytes(file) == c.file) << "the damaged file was changed";
+    EXPECT_FALSE(fs::exists(dir / "out")) << "extract wrote before it had read everything";
+  }
+  const ToolRun missing = run({"list", (dir / "nothing.dat").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot open " + (dir / "nothing.dat").string()), std::string::npos) << missing.err;
+}
+
+// An 8-bit RGB PNG, which an editor might save instead of an indexed one.
+Bytes rgbPng(int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  const Bytes pixels(static_cast<std::size_t>(width * height * 3), 0x80);
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  Bytes out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+TEST_F(DatToolTest, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
+  const fs::path source = writeSmallArchive("source.dat");
+  const fs::path pcxDir = fs::path(KARVOSEL_SOURCE_DIR) / "tests" / "data" / "pcx";
+  const dat::Archive a = smallArchive();
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"an RGB PNG", [](const fs::path& d) { writeBytes(d / "entry-00.png", rgbPng(4, 3)); },
+       "not an 8-bit indexed PNG"},
+      {"not a PNG at all", [](const fs::path& d) { writeText(d / "entry-00.png", "hello"); }, "not a readable PNG"},
+      {"a PNG of another size",
+       [&](const fs::path& d) {
+         writeBytes(d / "entry-01.png", dat::encodeIndexedPng({69, 3, Bytes(207, 1)}, a.palette));
+       },
+       "69 x 3, but manifest.txt gives entry 1 as 70 x 3"},
+      {"a missing entry", [](const fs::path& d) { fs::remove(d / "entry-02.png"); }, "entry 2 is missing"},
+      {"an entry the manifest does not list",
+       [](const fs::path& d) { fs::copy(d / "entry-02.png", d / "entry-3.png"); }, "manifest.txt lists 3 entries"},
+      {"two pictures for one entry", [&](const fs::path& d) { fs::copy(pcxDir / "tiny.pcx", d / "entry-00.pcx"); },
+       "entry 0 has two pictures"},
+      {"a PCX that is not 256-colour",
+       [&](const fs::path& d) {
+         fs::remove(d / "entry-00.png");
+         fs::copy(pcxDir / "planar.pcx", d / "entry-00.pcx");
+       },
+       "not a 256-colour PCX (2 planes of 1 bits)"},
+      {"a palette of 255 colours",
+       [](const fs::path& d) {
+         std::string p = readText(d / "palette.txt");
+         writeText(d / "palette.txt", p.substr(0, p.rfind('\n', p.size() - 2) + 1));
+       },
+       "255 colours, expected 256"},
+      {"points that are no multiple of 500",
+       [](const fs::path& d) {
+         std::string s = readText(d / "scores.txt");
+         s.replace(s.find("ABC 25000"), 9, "ABC 25001");
+         writeText(d / "scores.txt", s);
+       },
+       "points \"25001\" are not a multiple of 500"},
+      {"no manifest", [](const fs::path& d) { fs::remove(d / "manifest.txt"); }, "manifest.txt: No such file"},
+  };
+  const fs::path target = dir / "target.dat";
+  const Bytes old = {'o', 'l', 'd'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path d = dir / "extracted";
+    fs::remove_all(d);
+    ASSERT_EQ(run({"extract", source.string(), d.string()}).status, 0);
+    c.spoil(d);
+    writeBytes(target, old);
+    const ToolRun r = run({"build", d.string(), target.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(readBytes(target), old);
+    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+  }
+}
+
+}  // namespace

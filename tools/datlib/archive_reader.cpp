@@ -1,0 +1,104 @@
+#include "datlib/archive_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "datlib/data_error.h"
+#include "datlib/file_bytes.h"
+#include "res/res.h"
+
+namespace dat {
+
+namespace {
+
+std::uint16_t get16(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return get16(b, at) | static_cast<std::uint32_t>(get16(b, at + 2)) << 16;
+}
+int lastToCount(std::uint16_t last) { return static_cast<std::int16_t>(last) + 1; }
+
+// Frees the slot's one block however reading ends.
+struct SlotHolder {
+  Image slot;
+  ~SlotHolder() { std::free(slot.pixels); }
+};
+
+}  // namespace
+
+ArchiveLayout readLayout(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  if (bytes.size() < kFirstEntry + kScoreBytes)
+    throw DataError(name + ": too short for an RLEDAT archive (" + std::to_string(bytes.size()) +
+                    " bytes; header, palette and score table alone take " + std::to_string(kFirstEntry + kScoreBytes) +
+                    ")");
+  ArchiveLayout layout;
+  std::copy_n(bytes.begin(), layout.magic.size(), layout.magic.begin());
+  layout.word6 = get16(bytes, 6);
+  std::copy_n(bytes.begin() + kHeaderBytes, kPaletteBytes, layout.palette.begin());
+  const std::size_t tableStart = bytes.size() - kScoreBytes;
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(tableStart), kScoreBytes, layout.scores.begin());
+
+  std::size_t at = kFirstEntry;
+  while (at < tableStart) {
+    const std::string entry = name + ": entry " + std::to_string(layout.entries.size());
+    if (tableStart - at < 8)
+      throw DataError(entry + " at offset " + std::to_string(at) + " has only " + std::to_string(tableStart - at) +
+                      " bytes before the score table, less than its 8-byte header");
+    EntryInfo info;
+    info.offset = at;
+    info.rleLength = get32(bytes, at);
+    info.width = lastToCount(get16(bytes, at + 4));
+    info.height = lastToCount(get16(bytes, at + 6));
+    if (info.rleLength > tableStart - at - 8)
+      throw DataError(entry + " at offset " + std::to_string(at) + " claims " + std::to_string(info.rleLength) +
+                      " bytes of data, which run past the start of the score table at offset " +
+                      std::to_string(tableStart));
+    const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
+    if (info.width <= 0 || info.height <= 0) throw DataError(entry + " has no pixels (" + size + ")");
+    if (info.width > INT16_MAX || info.width * info.height > 65535)
+      throw DataError(entry + " is too large (" + size + ", more than 65535 pixels)");
+    layout.entries.push_back(info);
+    if (layout.entries.size() > INT16_MAX) throw DataError(name + ": more entries than the game can number");
+    at += 8 + info.rleLength;
+  }
+  return layout;
+}
+
+ArchiveFile readArchive(const std::string& path) {
+  ArchiveFile file;
+  file.bytes = readFileBytes(path);
+  file.layout = readLayout(file.bytes, path);
+  Archive& archive = file.archive;
+  archive.magic = file.layout.magic;
+  archive.word6 = file.layout.word6;
+  archive.scores = file.layout.scores;
+
+  Palette palette;
+  loadPalette(path.c_str(), &palette);
+  for (int i = 0; i < 255; ++i) {
+    archive.palette[3 * i] = palette.red[i];
+    archive.palette[3 * i + 1] = palette.green[i];
+    archive.palette[3 * i + 2] = palette.blue[i];
+  }
+  // The game never uses the 256th triple; it is kept as the file has it.
+  std::copy_n(file.layout.palette.end() - 3, 3, archive.palette.end() - 3);
+
+  SlotHolder holder;  // one slot for all, as the game reloads its slots
+  for (std::size_t i = 0; i < file.layout.entries.size(); ++i) {
+    loadImage(path.c_str(), &holder.slot, static_cast<std::int16_t>(i));
+    Picture picture;
+    picture.width = holder.slot.width;
+    picture.height = holder.slot.height;
+    picture.pixels.assign(holder.slot.pixels, holder.slot.pixels + picture.width * picture.height);
+
+    const EntryInfo& info = file.layout.entries[i];
+    const auto stored = file.bytes.begin() + static_cast<std::ptrdiff_t>(info.offset + 8);
+    const std::vector<std::uint8_t> coded = encodeRle(picture.pixels.data(), picture.pixels.size());
+    file.sameCoding.push_back(std::equal(coded.begin(), coded.end(), stored, stored + info.rleLength));
+    archive.entries.push_back(std::move(picture));
+  }
+  return file;
+}
+
+}  // namespace dat

@@ -1,0 +1,52 @@
+// Reading the game's data file: the layout of its entries, and the whole
+// archive decoded by the game's own readers.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datlib/archive_writer.h"
+
+namespace dat {
+
+inline constexpr std::size_t kHeaderBytes = 8;
+inline constexpr std::size_t kPaletteBytes = 768;
+inline constexpr std::size_t kFirstEntry = kHeaderBytes + kPaletteBytes;
+inline constexpr std::size_t kScoreBytes = 80;
+
+struct EntryInfo {
+  std::size_t offset = 0;  // of its 8-byte header
+  std::uint32_t rleLength = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct ArchiveLayout {
+  std::array<std::uint8_t, 6> magic{};
+  std::uint16_t word6 = 0;
+  std::array<std::uint8_t, kPaletteBytes> palette{};
+  std::vector<EntryInfo> entries;
+  std::array<std::uint8_t, kScoreBytes> scores{};
+};
+
+// The layout of the archive `bytes` (`name` is for messages). DataError
+// unless the entries exactly fill the space between the palette and the
+// score table and each has a size the game can load.
+ArchiveLayout readLayout(const std::vector<std::uint8_t>& bytes, const std::string& name);
+
+struct ArchiveFile {
+  std::vector<std::uint8_t> bytes;
+  ArchiveLayout layout;
+  Archive archive;  // palette and pictures as the game loads them
+  // Per entry: whether encodeRle gives back its stored run-length data, so
+  // that writing the archive again reproduces the file.
+  std::vector<bool> sameCoding;
+};
+
+// Reads and checks the archive at `path`, then loads its palette and every
+// entry through loadPalette and loadImage (the PC must be powered on).
+ArchiveFile readArchive(const std::string& path);
+
+}  // namespace dat

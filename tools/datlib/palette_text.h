@@ -1,0 +1,15 @@
+// The archive's colour table as text: 256 lines "r g b", the triples as the
+// file stores them (0 to 63 in the game's own data).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace dat {
+
+std::string formatPalette(const std::array<std::uint8_t, 768>& palette);
+// DataError naming `name` and the line for anything but 256 triples of
+// byte values.
+std::array<std::uint8_t, 768> parsePalette(const std::string& text, const std::string& name);
+
+}  // namespace dat

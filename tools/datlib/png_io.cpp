@@ -1,0 +1,143 @@
+#include "datlib/png_io.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+
+#include "datlib/data_error.h"
+
+namespace dat {
+
+namespace {
+
+// Everything libpng's callbacks touch lives here, outside the functions that
+// call setjmp, so that a longjmp skips no destructor.
+struct PngContext {
+  const std::vector<std::uint8_t>* input = nullptr;
+  std::size_t readAt = 0;
+  std::vector<std::uint8_t> output;
+  std::vector<png_bytep> rows;
+  std::vector<Rgb> colours;
+  char error[256] = {};
+  char notIndexed[256] = {};
+};
+
+void onError(png_structp png, png_const_charp message) {
+  auto* ctx = static_cast<PngContext*>(png_get_error_ptr(png));
+  std::snprintf(ctx->error, sizeof ctx->error, "%s", message);
+  std::longjmp(png_jmpbuf(png), 1);
+}
+void onWarning(png_structp, png_const_charp) {}
+
+void readBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
+  if (length > ctx->input->size() - ctx->readAt) png_error(png, "file ends early");
+  std::memcpy(out, ctx->input->data() + ctx->readAt, length);
+  ctx->readAt += length;
+}
+void writeBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
+  ctx->output.insert(ctx->output.end(), data, data + length);
+}
+void flushBytes(png_structp) {}
+
+}  // namespace
+
+std::uint8_t widenIntensity(std::uint8_t sixBit) {
+  const int v = std::min<int>(sixBit, 63);
+  return static_cast<std::uint8_t>(v << 2 | v >> 4);
+}
+
+namespace {
+
+bool encodeInto(PngContext& ctx, const Picture& picture, const png_color* colours) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, onError, onWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &ctx, writeBytes, flushBytes);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, 256);
+  png_set_rows(png, info, ctx.rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool decodeInto(PngContext& ctx, Picture& picture) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, onError, onWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &ctx, readBytes);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const int colourType = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  if (colourType != PNG_COLOR_TYPE_PALETTE || depth != 8) {
+    std::snprintf(ctx.notIndexed, sizeof ctx.notIndexed, "not an 8-bit indexed PNG (colour type %d, %d bits)",
+                  colourType, depth);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  if (static_cast<std::uint64_t>(width) * height > 65535) {
+    std::snprintf(ctx.notIndexed, sizeof ctx.notIndexed, "%u x %u is more than the 65535 pixels an entry holds", width,
+                  height);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_colorp table = nullptr;
+  int tableSize = 0;
+  if (png_get_PLTE(png, info, &table, &tableSize) & PNG_INFO_PLTE)
+    for (int i = 0; i < tableSize; ++i) ctx.colours.push_back({table[i].red, table[i].green, table[i].blue});
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  picture.width = static_cast<int>(width);
+  picture.height = static_cast<int>(height);
+  picture.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  ctx.rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) ctx.rows[y] = picture.pixels.data() + static_cast<std::size_t>(y) * width;
+  png_read_image(png, ctx.rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const std::array<std::uint8_t, 768>& palette) {
+  png_color colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = {widenIntensity(palette[3 * i]), widenIntensity(palette[3 * i + 1]),
+                  widenIntensity(palette[3 * i + 2])};
+  PngContext ctx;
+  Picture rows = picture;  // libpng takes non-const row pointers
+  for (int y = 0; y < rows.height; ++y)
+    ctx.rows.push_back(rows.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rows.width));
+  if (!encodeInto(ctx, rows, colours)) throw DataError(std::string("cannot encode a PNG: ") + ctx.error);
+  return std::move(ctx.output);
+}
+
+Picture decodeIndexedPng(const std::vector<std::uint8_t>& bytes, const std::string& name, std::vector<Rgb>* colours) {
+  PngContext ctx;
+  ctx.input = &bytes;
+  Picture picture;
+  if (!decodeInto(ctx, picture)) {
+    if (ctx.notIndexed[0] != '\0') throw DataError(name + ": " + ctx.notIndexed);
+    throw DataError(name + ": not a readable PNG (" + (ctx.error[0] ? ctx.error : "out of memory") + ")");
+  }
+  if (colours) *colours = std::move(ctx.colours);
+  return picture;
+}
+
+}  // namespace dat

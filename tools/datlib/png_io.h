@@ -1,0 +1,27 @@
+// Indexed 8-bit PNG pictures through libpng.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datlib/archive_writer.h"
+
+namespace dat {
+
+// A colour table intensity of 0 to 63 as 0 to 255 (values above 63 count
+// as 63).
+std::uint8_t widenIntensity(std::uint8_t sixBit);
+
+// The picture as an 8-bit indexed PNG whose colour table is the archive's
+// 256 six-bit triples widened to 8 bits.
+std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const std::array<std::uint8_t, 768>& palette);
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+// The colour indices of an 8-bit indexed PNG, as stored, and, if asked for,
+// its colour table. DataError (naming `name`) for anything else.
+Picture decodeIndexedPng(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                         std::vector<Rgb>* colours = nullptr);
+
+}  // namespace dat

@@ -1,0 +1,25 @@
+// The high-score tail of the data file as text. Each of its ten 8-byte
+// records is three initials, the points divided by 500 (signed 32-bit,
+// little-endian) and the level mark. Bytes that are not printable ASCII,
+// and space, '#' and '\', are written \xHH so that every tail survives the
+// trip through text.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace dat {
+
+using ScoreTail = std::array<std::uint8_t, 80>;
+
+// The tail as scores.txt: one line "initials points level" per record.
+std::string formatScoreFile(const ScoreTail& tail);
+// DataError naming `name` and the line unless the text holds exactly ten
+// records, each with three initials, points that are a multiple of 500 in
+// the stored range, and a one-byte level mark.
+ScoreTail parseScoreFile(const std::string& text, const std::string& name);
+
+// The table for people: rank, initials, points and level, best first.
+std::string formatScoreTable(const ScoreTail& tail);
+
+}  // namespace dat
