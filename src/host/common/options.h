@@ -18,6 +18,7 @@ struct Options {
   bool headless = false;
   std::optional<std::string> scriptFile;
   std::uint64_t maxFrames = 100000;
+  bool maxFramesGiven = false;  // a replay has no limit unless one is given
   std::optional<std::string> toneLog;
 
   // The window.

@@ -1,16 +1,28 @@
 // Runs the game on a freshly powered-on PC attached to `host`, from the
 // game's own entry to its end, and returns the program's exit status.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "host/common/options.h"
 #include "pc/host.h"
+#include "pc/input_tap.h"
 
 namespace host {
 
-// `dataFile` becomes the game's data file name; `mode` its argument. The
-// game state is taken as it stands (a fresh process has it at its start
-// values; a test may call resetGameState() and adjust it first).
-int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std::string>& mode);
+// What every front end calls: the game with the options' demo, if any
+// (--record, --playback, --timedemo), set up and finished the same way for
+// all. `dataFile` is the data file the front end has chosen; a replay checks
+// it against the demo and refuses, with status 2, one that does not fit.
+// After a run with a demo the PC is off.
+int runGame(pc::Host& host, const std::string& dataFile, const Options& options);
+
+// The game alone. `dataFile` becomes the game's data file name; `mode` its
+// argument; `tap`, if given, is set on the PC. The game state is taken as it
+// stands (a fresh process has it at its start values; a test may call
+// resetGameState() and adjust it first). The PC stays on afterwards,
+// attached to `host`, so that its last state can be looked at.
+int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std::string>& mode,
+            pc::InputTap* tap = nullptr);
 
 }  // namespace host

@@ -1,0 +1,318 @@
+#include "host/common/demo_session.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+#include "host/common/demo_hash.h"
+#include "host/common/demo_state.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+
+namespace host {
+namespace {
+
+char modeCharacter(const std::optional<std::string>& mode) { return mode && !mode->empty() ? (*mode)[0] : '\0'; }
+
+bool printable(char c) { return c > ' ' && c < 0x7F; }
+
+std::string describeMode(char c) {
+  if (c == '\0') return "no mode";
+  if (printable(c)) return std::string("mode '") + c + "'";
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "mode %02Xh", static_cast<unsigned char>(c));
+  return hex;
+}
+
+std::string shown(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) out += printable(c) || c == ' ' ? c : '?';
+  return out + "\"";
+}
+
+const char* pollName(pc::InputPoll poll) {
+  switch (poll) {
+    case pc::InputPoll::keyTest: return "the keyboard test";
+    case pc::InputPoll::keyRead: return "a key read";
+    case pc::InputPoll::shiftFlags: return "the shift flags";
+    case pc::InputPoll::mouseState: return "the mouse";
+    case pc::InputPoll::mouseMotion: return "the motion counters";
+    case pc::InputPoll::kbhit: return "kbhit";
+    case pc::InputPoll::getch: return "getch";
+  }
+  return "an unknown poll";
+}
+
+}  // namespace
+
+bool wantsDemo(const Options& options) {
+  return options.recordFile || options.playbackFile || options.timedemoFile;
+}
+
+// Passes every call of the PC on to the front end's host, telling the
+// session first. Calls made inside another (the video mode set by an end
+// that the front end starts) belong to the outer one.
+class DemoSession::FrontEnd final : public pc::Host {
+ public:
+  FrontEnd(DemoSession& session, pc::Host& inner) : session_(session), inner_(inner) {}
+
+  void waitUntil(pc::Machine& pc, pc::Micros t) override {
+    call(pc, std::nullopt, [&] { inner_.waitUntil(pc, t); });
+  }
+  void retrace(pc::Machine& pc, pc::Frame frame) override {
+    call(pc, frame, [&] { inner_.retrace(pc, frame); });
+  }
+  void tone(pc::Machine& pc, const pc::Tone& t) override {
+    call(pc, std::nullopt, [&] { inner_.tone(pc, t); });
+  }
+  void toneStart(pc::Machine& pc, std::uint16_t divisor) override {
+    call(pc, std::nullopt, [&] { inner_.toneStart(pc, divisor); });
+  }
+  void videoMode(pc::Machine& pc, std::uint8_t mode) override {
+    call(pc, std::nullopt, [&] { inner_.videoMode(pc, mode); });
+  }
+
+ private:
+  template <class Forward>
+  void call(pc::Machine& pc, std::optional<pc::Frame> retrace, Forward forward) {
+    const std::uint64_t number = ++calls_;
+    const bool outer = depth_ == 0;
+    if (outer) session_.enterHostCall(pc, number, retrace);
+    ++depth_;
+    try {
+      forward();
+    } catch (...) {
+      --depth_;
+      if (outer) session_.endedInHostCall(number);
+      throw;
+    }
+    --depth_;
+  }
+
+  DemoSession& session_;
+  pc::Host& inner_;
+  std::uint64_t calls_ = 0;
+  int depth_ = 0;
+};
+
+DemoSession::DemoSession(Kind kind, std::string demoFile, pc::Host& frontEnd)
+    : kind_(kind), demoFile_(std::move(demoFile)), frontEnd_(std::make_unique<FrontEnd>(*this, frontEnd)) {}
+
+DemoSession::~DemoSession() = default;
+
+pc::Host& DemoSession::host() { return *frontEnd_; }
+
+std::unique_ptr<DemoSession> DemoSession::open(const Options& options, const std::string& dataFile,
+                                               pc::Host& frontEnd, int& status) {
+  Kind kind = Kind::record;
+  std::string file;
+  if (options.recordFile) {
+    file = *options.recordFile;
+  } else if (options.playbackFile) {
+    kind = Kind::playback;
+    file = *options.playbackFile;
+  } else {
+    kind = Kind::timedemo;
+    file = options.timedemoFile.value_or("");
+  }
+  std::unique_ptr<DemoSession> session(new DemoSession(kind, file, frontEnd));
+  const bool ready = kind == Kind::record ? session->prepareRecording(options, dataFile, status)
+                                          : session->prepareReplay(options, dataFile, status);
+  if (!ready) return nullptr;
+  session->started_ = std::chrono::steady_clock::now();
+  return session;
+}
+
+bool DemoSession::prepareRecording(const Options& options, const std::string& dataFile, int& status) {
+  std::string error;
+  const auto data = readFileBytes(dataFile, error);
+  if (!data) {
+    std::fprintf(stderr, "karvosel: cannot record: cannot read the data file %s: %s\n", dataFile.c_str(), error.c_str());
+    status = 1;
+    return false;
+  }
+  if (!canCreate(demoFile_, error)) {
+    std::fprintf(stderr, "karvosel: cannot record to %s: %s\n", demoFile_.c_str(), error.c_str());
+    status = 1;
+    return false;
+  }
+  demo_.mode = modeCharacter(options.mode);
+  demo_.dataSize = data->size();
+  demo_.dataChecksum = hash64(data->data(), data->size());
+  demo_.scoreTail.assign(data->end() - static_cast<std::ptrdiff_t>(scoreTailSize(data->size())), data->end());
+  gameDataFile_ = dataFile;
+  mode_ = options.mode;
+  return true;
+}
+
+bool DemoSession::prepareReplay(const Options& options, const std::string& dataFile, int& status) {
+  auto refuse = [&](const std::string& reason) {
+    std::fprintf(stderr, "karvosel: cannot play the demo %s: %s\n", demoFile_.c_str(), reason.c_str());
+    status = 2;
+    return false;
+  };
+  std::string error;
+  const auto bytes = readFileBytes(demoFile_, error);
+  if (!bytes) return refuse("cannot read it: " + error);
+  auto demo = readDemo(*bytes, error);
+  if (!demo) return refuse(error);
+  if (demo->program != kProgramVersion) {
+    return refuse("it was recorded by " + shown(demo->program) + "; this is " + shown(kProgramVersion));
+  }
+  auto data = readFileBytes(dataFile, error);
+  if (!data) return refuse("cannot read the data file " + dataFile + ": " + error);
+  // The game as it was, with the high scores it began with.
+  if (data->size() == demo->dataSize) {
+    std::copy(demo->scoreTail.begin(), demo->scoreTail.end(),
+              data->end() - static_cast<std::ptrdiff_t>(demo->scoreTail.size()));
+  }
+  if (data->size() != demo->dataSize || hash64(data->data(), data->size()) != demo->dataChecksum) {
+    return refuse("it was recorded with another data file than " + dataFile);
+  }
+  const char mode = modeCharacter(options.mode);
+  if (options.mode && mode != demo->mode) {
+    return refuse("it was recorded with " + describeMode(demo->mode) + ", not " + describeMode(mode));
+  }
+  if (!scratch_.create(*data, error)) {
+    std::fprintf(stderr, "karvosel: cannot play the demo %s: cannot copy the data file: %s\n", demoFile_.c_str(),
+                 error.c_str());
+    status = 1;
+    return false;
+  }
+  demo_ = std::move(*demo);
+  player_ = std::make_unique<DemoPlayer>(demo_.runs);
+  gameDataFile_ = scratch_.path();
+  if (demo_.mode != '\0') mode_ = std::string(1, demo_.mode);
+  return true;
+}
+
+void DemoSession::enterHostCall(const pc::Machine& pc, std::uint64_t number, std::optional<pc::Frame> retrace) {
+  if (kind_ == Kind::record) {
+    // Any call may turn out to be the one the run ends in.
+    lastCall_ = {number, pc.frame(), stateHash(pc)};
+    if (retrace && *retrace > 0 && *retrace % demo_.checkpointInterval == 0) {
+      demo_.checkpoints.push_back({*retrace, lastCall_.hash});
+    }
+    return;
+  }
+  if (retrace && nextCheckpoint_ < demo_.checkpoints.size()) {
+    const DemoCheckpoint& checkpoint = demo_.checkpoints[nextCheckpoint_];
+    if (*retrace >= checkpoint.frame) {
+      ++nextCheckpoint_;
+      if (*retrace != checkpoint.frame || stateHash(pc) != checkpoint.hash) {
+        leaveSync(*retrace, "the game's state differs from the recording");
+      }
+    }
+  }
+  if (demo_.end.how == DemoEnd::How::host && number == demo_.end.hostCall) {
+    if (player_->played() != demo_.end.answerCount) {
+      leaveSync(pc.frame(), "the game has asked for fewer answers than were recorded");
+    }
+    if (pc.frame() != demo_.end.frame || stateHash(pc) != demo_.end.hash) {
+      leaveSync(pc.frame(), "the game's state at the end differs from the recording");
+    }
+    reachedEnd_ = true;
+    pc::exitProgram(0);
+  }
+}
+
+std::optional<std::uint64_t> DemoSession::replay(pc::InputPoll poll) {
+  if (kind_ == Kind::record) return std::nullopt;
+  const auto answer = player_->next();
+  if (!answer) leaveSync(pc::machine().frame(), "the game asks for more answers than were recorded");
+  if (answer->kind != poll) {
+    leaveSync(pc::machine().frame(), std::string("the game asks ") + pollName(poll) + " where the recording has " +
+                                         pollName(answer->kind));
+  }
+  return answer->value;
+}
+
+void DemoSession::record(pc::InputPoll poll, std::uint64_t answer) {
+  if (kind_ == Kind::record) recorder_.add({poll, answer});
+}
+
+void DemoSession::leaveSync(std::uint64_t frame, std::string reason) {
+  if (!leftSyncAt_) {
+    leftSyncAt_ = frame;
+    syncReport_ = std::move(reason);
+  }
+  pc::exitProgram(1);
+}
+
+int DemoSession::finish(std::optional<int> status) {
+  return kind_ == Kind::record ? finishRecording(status) : finishReplay(status);
+}
+
+int DemoSession::finishRecording(std::optional<int> status) {
+  const int exitStatus = status.value_or(1);
+  DemoEnd& end = demo_.end;
+  if (endedIn_ != 0) {
+    end.how = DemoEnd::How::host;
+    end.hostCall = endedIn_;
+    end.frame = lastCall_.frame;
+    end.hash = lastCall_.hash;
+  } else {
+    end.how = DemoEnd::How::game;
+    end.hostCall = 0;
+    end.frame = pc::poweredOn() ? pc::machine().frame() : 0;
+    end.hash = pc::poweredOn() ? stateHash(pc::machine()) : 0;
+  }
+  end.status = exitStatus & 0xFF;
+  demo_.runs = recorder_.runs();
+  end.answerCount = recorder_.count();
+  const std::vector<std::uint8_t> bytes = writeDemo(demo_);
+  std::string error;
+  if (!writeFileAtomically(demoFile_, bytes, error)) {
+    std::fprintf(stderr, "karvosel: cannot write the demo %s: %s\n", demoFile_.c_str(), error.c_str());
+    return exitStatus != 0 ? exitStatus : 1;
+  }
+  std::printf("demo recorded to %s: %" PRIu64 " frames, %zu bytes\n", demoFile_.c_str(), end.frame, bytes.size());
+  std::fflush(stdout);
+  return exitStatus;
+}
+
+int DemoSession::finishReplay(std::optional<int> status) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  const std::uint64_t frame = pc::poweredOn() ? pc::machine().frame() : 0;
+  bool stoppedEarly = false;
+  if (!leftSyncAt_ && !reachedEnd_) {
+    if (!status || endedIn_ != 0) {
+      // The front end ended the run first: the window closed, a frame limit.
+      stoppedEarly = true;
+    } else if (demo_.end.how != DemoEnd::How::game || player_->played() != demo_.end.answerCount ||
+               frame != demo_.end.frame || *status != demo_.end.status ||
+               stateHash(pc::machine()) != demo_.end.hash) {
+      leftSyncAt_ = frame;
+      syncReport_ = "the game ended otherwise than in the recording";
+    } else {
+      reachedEnd_ = true;
+    }
+  }
+  if (kind_ == Kind::timedemo) {
+    const std::string how = leftSyncAt_ ? "out of sync at frame " + std::to_string(*leftSyncAt_)
+                            : stoppedEarly ? "stopped before its end"
+                                           : "in sync";
+    std::printf("timedemo %s: %" PRIu64 " frames in %.3f s, %.0f frames/s, %s\n", demoFile_.c_str(), frame, seconds,
+                seconds > 0 ? static_cast<double>(frame) / seconds : 0.0, how.c_str());
+  }
+  std::fflush(stdout);
+  if (leftSyncAt_) {
+    std::fprintf(stderr, "karvosel: the replay of %s left sync at frame %" PRIu64 ": %s\n", demoFile_.c_str(),
+                 *leftSyncAt_, syncReport_.c_str());
+    return 1;
+  }
+  if (stoppedEarly) {
+    if (kind_ == Kind::playback) {
+      std::printf("demo %s stopped at frame %" PRIu64 ", before its end at frame %" PRIu64 "\n", demoFile_.c_str(),
+                  frame, demo_.end.frame);
+    }
+    return status.value_or(1);
+  }
+  if (kind_ == Kind::playback) {
+    std::printf("demo %s played to its end at frame %" PRIu64 ", in sync\n", demoFile_.c_str(), frame);
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace host

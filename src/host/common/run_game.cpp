@@ -1,0 +1,61 @@
+#include "host/common/run_game.h"
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "host/common/demo_session.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace host {
+
+int runGame(pc::Host& host, const std::string& dataFile, const Options& options) {
+  if (!wantsDemo(options)) return runGame(host, dataFile, options.mode);
+  int refused = 1;
+  const auto demo = DemoSession::open(options, dataFile, host, refused);
+  if (!demo) return refused;
+  int status = 1;
+  try {
+    status = runGame(demo->host(), demo->dataFile(), demo->mode(), &demo->tap());
+  } catch (...) {
+    demo->finish(std::nullopt);
+    pc::powerOff();
+    throw;
+  }
+  status = demo->finish(status);
+  // The PC was attached to the session, which goes now.
+  pc::powerOff();
+  return status;
+}
+
+int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std::string>& mode, pc::InputTap* tap) {
+  // The game keeps only the pointer, for the whole run.
+  static std::string dataFileName;
+  dataFileName = dataFile;
+
+  pc::powerOn(host).setInputTap(tap);
+  game.dataFileName = dataFileName.c_str();
+
+  std::string program = "karvosel";
+  std::string argument = mode.value_or("");
+  std::vector<char*> argv{program.data()};
+  if (mode) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  int status = 1;
+  try {
+    gameMain(static_cast<int>(argv.size()) - 1, argv.data());
+  } catch (const pc::ProgramExit& end) {
+    status = end.status;
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return status;
+}
+
+}  // namespace host
