@@ -1,0 +1,338 @@
+// The data file the build draws: read back through the game's own loader and
+// held to what the game relies on (sizes, the colours it paints by number,
+// the hot spots of the menu, the fields it prints into), drawn the same on
+// every run, and refused by the builder when its sources break those rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "datlib/shipped_scores.h"
+#include "res/res.h"
+#include "support/pc_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDataFile = KARVOSEL_BINARY_DIR "/KARVOSEL.DAT";
+const std::string kBuilder = KARVOSEL_BINARY_DIR "/tools/artgen/karvosel-artgen";
+const std::string kArtDir = KARVOSEL_SOURCE_DIR "/art";
+
+constexpr int kEntries = 34;
+constexpr int kTitleX = 80, kTitleY = 50;  // where the game draws entries 1 and 33
+
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct Rect {
+  int x0, y0, x1, y1;  // inclusive
+  bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+struct Rgb {
+  int r, g, b;
+  int sum() const { return r + g + b; }
+};
+
+class ArtArchiveTest : public testpc::PcTest {
+ protected:
+  void SetUp() override {
+    PcTest::SetUp();
+    ASSERT_TRUE(fs::exists(kDataFile)) << "the build has not drawn " << kDataFile;
+    bytes = readBytes(kDataFile);
+  }
+
+  Picture load(int entry) {
+    Image slot;
+    loadImage(kDataFile.c_str(), &slot, static_cast<std::int16_t>(entry));
+    Picture p{slot.width, slot.height, std::vector<std::uint8_t>(slot.pixels, slot.pixels + slot.width * slot.height)};
+    std::free(slot.pixels);
+    return p;
+  }
+  Rgb colour(int i) const { return {bytes[8 + 3 * i], bytes[8 + 3 * i + 1], bytes[8 + 3 * i + 2]}; }
+
+  std::vector<std::uint8_t> bytes;
+};
+
+// Runs the builder; returns its exit status, with its messages in `errors`.
+int runBuilder(const std::string& artDir, const std::string& out, std::string& errors) {
+  const std::string log = out + ".log";
+  const std::string command = "'" + kBuilder + "' --art '" + artDir + "' --out '" + out + "' 2>'" + log + "'";
+  const int status = std::system(command.c_str());
+  const std::vector<std::uint8_t> text = readBytes(log);
+  errors.assign(text.begin(), text.end());
+  return status;
+}
+
+fs::path freshDir(const std::string& name) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("karvosel_art_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST_F(ArtArchiveTest, HoldsEntriesZeroToThirtyThreeThenTheScoreTail) {
+  ASSERT_GE(bytes.size(), 776u + 80u);
+  std::size_t at = 776;
+  for (int entry = 0; entry < kEntries; ++entry) {
+    ASSERT_LE(at + 8, bytes.size()) << "entry " << entry;
+    const std::size_t length = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::size_t{bytes[at + 3]} << 24;
+    at += 8 + length;
+  }
+  EXPECT_EQ(bytes.size() - at, 80u) << "anything between entry 33 and the tail";
+}
+
+TEST_F(ArtArchiveTest, IsDrawnTheSameOnEveryRun) {
+  ASSERT_TRUE(fs::exists(kBuilder)) << "karvosel-artgen is not built at " << kBuilder;
+  const fs::path dir = freshDir("twice");
+  std::string errors;
+  for (const char* name : {"a.dat", "b.dat"}) {
+    ASSERT_EQ(runBuilder(kArtDir, (dir / name).string(), errors), 0) << errors;
+    EXPECT_EQ(readBytes((dir / name).string()), bytes) << name << " differs from the built file";
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(ArtArchiveTest, PictureSizesAreThoseTheGameAssumes) {
+  struct Size {
+    int first, last, width, height;
+  };
+  const Size sizes[] = {{0, 0, 320, 200},  {2, 3, 320, 200},  {32, 32, 320, 200},
+                        {12, 19, 22, 10},  {22, 31, 27, 23}};
+  for (const Size& s : sizes)
+    for (int e = s.first; e <= s.last; ++e) {
+      const Picture p = load(e);
+      EXPECT_EQ(p.width, s.width) << "entry " << e;
+      EXPECT_EQ(p.height, s.height) << "entry " << e;
+    }
+  const Picture ship = load(20), shielded = load(21);
+  EXPECT_EQ(shielded.width, ship.width);
+  EXPECT_EQ(shielded.height, ship.height);
+  // The ship must fit between the clamp bounds of the play field.
+  EXPECT_LE(ship.height, 100);
+  for (int e = 4; e <= 11; ++e) {
+    const Picture p = load(e);
+    EXPECT_GT(p.width, 0) << "entry " << e;
+    EXPECT_LE(p.width * p.height, 65535) << "entry " << e;
+  }
+}
+
+TEST_F(ArtArchiveTest, PaletteGivesTheGameItsColours) {
+  EXPECT_EQ(colour(0).sum(), 0) << "the background is black";
+  for (int i = 0; i < 256 * 3; ++i) ASSERT_LE(bytes[8 + i], 63) << "palette byte " << i;
+  // Stars brighten with their speed; the popup fades from 20 down to 4.
+  for (int i = 2; i <= 3; ++i) EXPECT_GT(colour(i).sum(), colour(i - 1).sum()) << i;
+  EXPECT_GT(colour(1).sum(), 0);
+  for (int i = 5; i <= 20; ++i) {
+    const Rgb lo = colour(i - 1), hi = colour(i);
+    EXPECT_TRUE(hi.r >= lo.r && hi.g >= lo.g && hi.b >= lo.b && hi.sum() > lo.sum()) << "ramp step " << i;
+  }
+  // Texts must stand out from what they are printed on.
+  const std::pair<int, int> textOnGround[] = {{30, 4}, {46, 4}, {252, 3}, {186, 0}, {20, 0}, {25, 0}, {50, 0}};
+  for (auto [fg, bg] : textOnGround) EXPECT_GE(std::abs(colour(fg).sum() - colour(bg).sum()), 60) << fg << " on " << bg;
+}
+
+// Stars erase colours 1 to 3 wherever they pass, so only the initials field
+// of the entry screen, where no star runs, may hold one.
+TEST_F(ArtArchiveTest, PicturesLeaveTheStarColoursAlone) {
+  const Rect field{184 - kTitleX, 136 - kTitleY, 207 - kTitleX, 143 - kTitleY};
+  for (int e = 0; e < kEntries; ++e) {
+    const Picture p = load(e);
+    int strays = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const int c = p.at(x, y);
+        if (c >= 1 && c <= 3 && !(e == 33 && c == 3 && field.holds(x, y))) ++strays;
+      }
+    EXPECT_EQ(strays, 0) << "entry " << e;
+  }
+}
+
+TEST_F(ArtArchiveTest, TitleLabelsLieOnTheMenuHotSpots) {
+  const Picture title = load(1);
+  struct Label {
+    int colour;
+    Rect spot;  // screen pixels
+  };
+  const Label labels[] = {{241, {93, 76, 226, 89}},
+                          {242, {93, 96, 226, 109}},
+                          {243, {93, 116, 226, 129}},
+                          {244, {227, 54, 236, 61}}};
+  for (const Label& l : labels) {
+    int inside = 0, outside = 0;
+    for (int y = 0; y < title.height; ++y)
+      for (int x = 0; x < title.width; ++x)
+        if (title.at(x, y) == l.colour) (l.spot.holds(x + kTitleX, y + kTitleY) ? inside : outside)++;
+    EXPECT_GE(inside, 8) << "label " << l.colour;
+    EXPECT_EQ(outside, 0) << "label " << l.colour;
+  }
+  // The stars show through: the picture's own background is colour 0.
+  EXPECT_EQ(title.at(0, title.height - 1), 0);
+  EXPECT_EQ(title.at(title.width - 1, title.height - 1), 0);
+  EXPECT_GE(kTitleX + title.width - 1, 236) << "the Info icon lies inside the picture";
+}
+
+TEST_F(ArtArchiveTest, EntryScreenPaintsTheInitialsFieldInColourThree) {
+  const Picture entry = load(33);
+  ASSERT_GE(kTitleY + entry.height - 1, 150);
+  ASSERT_GE(kTitleX + entry.width - 1, 207);
+  for (int y = 136; y <= 143; ++y)
+    for (int x = 184; x <= 207; ++x) ASSERT_EQ(entry.at(x - kTitleX, y - kTitleY), 3) << x << "," << y;
+}
+
+TEST_F(ArtArchiveTest, ScoreListPanelIsPlainUnderTheRows) {
+  const Picture list = load(32);
+  for (int y = 40; y <= 140; ++y)
+    for (int x = 62; x <= 254; ++x) ASSERT_EQ(list.at(x, y), 186) << x << "," << y;
+}
+
+// The game draws a planet opaquely over the backdrop and the name box over
+// both; the planet's rectangle must blend into the backdrop, and the box's
+// unpainted inner row and column must match the colour under its text.
+TEST_F(ArtArchiveTest, PlanetsAndNameBoxSitSeamlesslyOnTheBackdrop) {
+  const Picture backdrop = load(3);
+  for (int e = 4; e <= 10; ++e) {
+    const Picture planet = load(e);
+    const int x0 = 160 - planet.width / 2, y0 = 76 - planet.height / 2;
+    ASSERT_GE(x0, 0) << "entry " << e;
+    ASSERT_LE(x0 + planet.width, 320) << "entry " << e;
+    ASSERT_GE(y0, 15) << "entry " << e << " runs under the name box";
+    ASSERT_LE(y0 + planet.height, 200) << "entry " << e;
+    int seams = 0;
+    for (int y = 0; y < planet.height; ++y)
+      for (int x = 0; x < planet.width; ++x) {
+        const bool border = x == 0 || y == 0 || x == planet.width - 1 || y == planet.height - 1;
+        if (border && planet.at(x, y) != backdrop.at(x0 + x, y0 + y)) ++seams;
+      }
+    EXPECT_EQ(seams, 0) << "entry " << e;
+    EXPECT_NE(planet.at(planet.width / 2, planet.height / 2), backdrop.at(160, 76)) << "entry " << e << " shows no planet";
+  }
+  for (int x = 130; x <= 194; ++x) EXPECT_EQ(backdrop.at(x, 3), 4) << x;
+  for (int y = 3; y <= 11; ++y) EXPECT_EQ(backdrop.at(130, y), 4) << y;
+}
+
+TEST_F(ArtArchiveTest, SpritesStandOnBlackAndDifferFromEachOther) {
+  std::vector<Picture> sprites;
+  for (int e = 12; e <= 31; ++e) sprites.push_back(load(e));
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    const Picture& p = sprites[i];
+    const int e = static_cast<int>(i) + 12;
+    EXPECT_EQ(p.at(0, 0), 0) << "entry " << e;
+    EXPECT_EQ(p.at(p.width - 1, 0), 0) << "entry " << e;
+    EXPECT_EQ(p.at(p.width - 1, p.height - 1), 0) << "entry " << e;
+    int lit = 0;
+    for (std::uint8_t c : p.pixels) lit += c != 0;
+    EXPECT_GE(lit, p.width * p.height / 10) << "entry " << e << " is nearly empty";
+    for (std::size_t j = 0; j < i; ++j) {
+      if (sprites[j].width != p.width) continue;
+      EXPECT_NE(sprites[j].pixels, p.pixels) << "entries " << j + 12 << " and " << e;
+    }
+  }
+  // The shot leaves from the ship's top centre: the nose is there.
+  const Picture ship = load(20);
+  EXPECT_NE(ship.at(ship.width / 2, 1) | ship.at(ship.width / 2 - 1, 1), 0);
+  EXPECT_NE(load(21).pixels, ship.pixels);
+}
+
+TEST_F(ArtArchiveTest, ScoreTailIsTenOrderedEntriesOfWholeRocks) {
+  const std::vector<std::uint8_t> tail(bytes.end() - 80, bytes.end());
+  const auto shipped = dat::shippedScores();
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), shipped.begin()));
+  std::int32_t previous = INT32_MAX;
+  for (int i = 0; i < 10; ++i) {
+    const std::uint8_t* r = tail.data() + 8 * i;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(r[k] >= 'A' && r[k] <= 'Z') << "entry " << i;
+    const std::int32_t units = static_cast<std::int32_t>(r[3] | r[4] << 8 | r[5] << 16 | std::uint32_t{r[6]} << 24);
+    const std::int32_t points = units * 500;  // the file holds points / 500
+    EXPECT_GT(points, 0) << "entry " << i;
+    EXPECT_LE(points, 50000) << "entry " << i << ": a fair game should reach the list";
+    EXPECT_LE(points, previous) << "entry " << i;
+    previous = points;
+    const char mark = static_cast<char>(r[7]);
+    EXPECT_TRUE((mark >= '1' && mark <= '8') || mark == 'C') << "entry " << i;
+  }
+}
+
+// Replaces the first `from` in `text` by `to`; false if there is none.
+bool replaceFirst(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) return false;
+  text.replace(at, from.size(), to);
+  return true;
+}
+
+// Every grid row of a sprite one pixel wider.
+bool widenGrid(std::string& text) {
+  const std::size_t grid = text.find("\ngrid\n");
+  if (grid == std::string::npos) return false;
+  std::string out = text.substr(0, grid + 6);
+  for (std::size_t start = grid + 6; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string row = text.substr(start, end - start);
+    out += row + (row.empty() ? "" : row.substr(row.size() - 1)) + "\n";
+    start = end + 1;
+  }
+  text = out;
+  return true;
+}
+
+// The builder refuses sources that would make a file the game cannot use,
+// and leaves no file behind.
+TEST(ArtBuilder, RefusesSourcesThatBreakTheGamesRules) {
+  ASSERT_TRUE(fs::exists(kBuilder)) << "karvosel-artgen is not built at " << kBuilder;
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<bool(std::string&)> edit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"status_moved", "palette.txt",
+       [](std::string& t) { return replaceFirst(t, "colour status      46", "colour status     245"); },
+       "'status' must be entries 46..46"},
+      {"ramp_cut", "palette.txt",
+       [](std::string& t) { return replaceFirst(t, "ramp   ui           4  20", "ramp   ui           4  19"); },
+       "'ui' must be entries 4..20"},
+      {"bad_intensity", "palette.txt", [](std::string& t) { return replaceFirst(t, "44,58,63", "44,58,64"); },
+       "out of 0..63"},
+      {"rock_too_wide", "sprites/rock_0.txt", widenGrid, "rock0 must be 27x23"},
+      {"star_colour", "sprites/ship.txt", [](std::string& t) { return replaceFirst(t, "\n. black", "\n. 2"); },
+       "uses star colour 2"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = freshDir(c.name);
+    fs::copy(kArtDir, dir / "art", fs::copy_options::recursive);
+    const fs::path file = dir / "art" / c.file;
+    const std::vector<std::uint8_t> raw = readBytes(file.string());
+    std::string text(raw.begin(), raw.end());
+    ASSERT_TRUE(c.edit(text)) << c.name;
+    std::ofstream(file, std::ios::binary) << text;
+    const fs::path out = dir / "KARVOSEL.DAT";
+    std::string errors;
+    EXPECT_NE(runBuilder((dir / "art").string(), out.string(), errors), 0) << c.name;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.name << ": " << errors;
+    EXPECT_FALSE(fs::exists(out)) << c.name;
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// karvosel-artgen: draws the game's data file from the art sources.
+//
+//   karvosel-artgen --art DIR --out FILE [--png-dir DIR]
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "artgen/art_set.h"
+#include "artgen/build_archive.h"
+#include "artgen/preview.h"
+
+int main(int argc, char** argv) {
+  std::string artDir, outFile, pngDir;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--art") == 0 && hasValue) {
+      artDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
+      outFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--png-dir") == 0 && hasValue) {
+      pngDir = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: karvosel-artgen --art DIR --out FILE [--png-dir DIR]\n");
+      return 2;
+    }
+  }
+  if (artDir.empty() || outFile.empty()) {
+    std::fprintf(stderr, "usage: karvosel-artgen --art DIR --out FILE [--png-dir DIR]\n");
+    return 2;
+  }
+  try {
+    const art::ArtSet set = art::loadArtSet(artDir);
+    const art::BuiltArchive built = art::buildArchive(set);
+    if (!dat::writeFileAtomically(outFile, dat::serialize(built.archive))) {
+      std::perror(outFile.c_str());
+      return 1;
+    }
+    if (!pngDir.empty() && !art::writePreviews(built, pngDir)) {
+      std::fprintf(stderr, "karvosel-artgen: cannot write the pictures into %s\n", pngDir.c_str());
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "karvosel-artgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

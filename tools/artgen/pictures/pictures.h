@@ -1,0 +1,22 @@
+// One function per picture of the data file.
+#pragma once
+#include "artgen/art_set.h"
+#include "artgen/canvas.h"
+
+namespace art {
+
+inline constexpr int kPlanetCount = 7;
+// The planets in level order, levels 2 to 8.
+extern const char* const kPlanetNames[kPlanetCount];
+
+Canvas drawIntro(const ArtSet& art);
+Canvas drawTitle(const ArtSet& art);
+Canvas drawInfoPage(const ArtSet& art);
+Canvas drawBackdrop(const ArtSet& art);
+// Planet k (0 for Cronopia) over the part of the backdrop it covers.
+Canvas drawPlanet(const ArtSet& art, int k, const Canvas& backdrop);
+Canvas drawKeepsake(const ArtSet& art);
+Canvas drawScoreList(const ArtSet& art);
+Canvas drawScoreEntry(const ArtSet& art);
+
+}  // namespace art

@@ -1,0 +1,90 @@
+// Entry 1: the title menu, drawn at (80, 50) over the moving stars. Its
+// background is colour 0 so the stars show through; the labels are painted
+// in the colours the menu lights up, over the places it reads the mouse.
+#include <string>
+
+#include "artgen/pictures/pictures.h"
+#include "artgen/pictures/scenery.h"
+#include "artgen/text.h"
+
+namespace art {
+
+namespace {
+// The menu's hot spots in screen pixels, less the picture's place.
+constexpr int kLeft = 93 - 80, kRight = 226 - 80;
+constexpr int kPlayTop = 76 - 50, kScoresTop = 96 - 50, kQuitTop = 116 - 50;
+constexpr int kButtonHeight = 14;
+constexpr int kInfoX = 227 - 80, kInfoY = 54 - 50;
+
+// The ROM text with every stroke doubled to the right.
+Mask boldText(const std::string& text) {
+  const Mask m = romText(text);
+  Mask out(m.width + 1, m.height);
+  for (int y = 0; y < m.height; ++y)
+    for (int x = 0; x <= m.width; ++x)
+      if (m.at(x, y) || m.at(x - 1, y)) out.put(x, y);
+  return out;
+}
+
+void paintButton(Canvas& c, const ArtSet& art, int top, const std::string& label, std::uint8_t lamp) {
+  const int bottom = top + kButtonHeight - 1;
+  // A metal face halfway between the plain and the lit label colour, so the
+  // label reads dark on it until the menu lights it.
+  const Ramp& steel = art.ramp("steel");
+  for (int y = top + 2; y <= bottom - 2; ++y)
+    for (int x = kLeft + 2; x <= kRight - 2; ++x)
+      c.set(x, y, steel.dithered(0.50 - 0.16 * (y - top) / kButtonHeight, x, y));
+  paintBevel(c, art, kLeft, top, kRight, bottom, 2, true);
+  const Mask text = boldText(label);
+  const int tx = (kLeft + kRight + 1 - text.width) / 2, ty = top + 3;
+  paint(c, text, tx + 1, ty + 1, steel[3]);
+  paint(c, text, tx, ty, lamp);
+  // Lamps at both ends, lit with the label.
+  for (int k = 0; k < 3; ++k) {
+    c.vline(kLeft + 5 + k, top + 7 - k, top + 7 + k - 1 + 1, lamp);
+    c.vline(kRight - 5 - k, top + 7 - k, top + 7 + k - 1 + 1, lamp);
+  }
+}
+
+void paintInfoIcon(Canvas& c, const ArtSet& art, std::uint8_t lamp) {
+  static constexpr const char* kIcon[8] = {
+      "..oooooo..",
+      ".o......o.",
+      "o...ii...o",
+      "o........o",
+      "o...ii...o",
+      "o...ii...o",
+      ".o..ii..o.",
+      "..oooooo..",
+  };
+  const Ramp& steel = art.ramp("steel");
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const char ch = kIcon[y][x];
+      const int px = kInfoX + x, py = kInfoY + y;
+      if (ch == 'o') c.set(px, py, steel[y < 4 ? 14 : 8]);
+      else if (ch == 'i') c.set(px, py, lamp);
+      else if (x > 0 && x < 9 && y > 0 && y < 7) c.set(px, py, steel[7]);
+    }
+}
+}  // namespace
+
+Canvas drawTitle(const ArtSet& art) {
+  Canvas c(160, 92);
+  const Mask logo = sheetText(art.logo, "KARVOSEL", 3);
+  paintChromeText(c, art, logo, (kInfoX - 4 - logo.width) / 2 + 2, 5, Metal::chrome);
+  paintInfoIcon(c, art, art.colour("menuInfo"));
+  paintButton(c, art, kPlayTop, "PLAY", art.colour("menuPlay"));
+  paintButton(c, art, kScoresTop, "HIGH SCORES", art.colour("menuScores"));
+  paintButton(c, art, kQuitTop, "QUIT", art.colour("menuQuit"));
+  // A thin rule under the menu.
+  const Ramp& violet = art.ramp("violet");
+  for (int x = kLeft; x <= kRight; ++x) {
+    const int d = x - (kLeft + kRight) / 2;
+    const int k = 7 - (d < 0 ? -d : d) / 10;
+    if (k > 0) c.set(x, 86, violet[k]);
+  }
+  return c;
+}
+
+}  // namespace art

@@ -1,0 +1,15 @@
+// Pictures as PNG files, to look at while drawing; not part of the game.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "artgen/canvas.h"
+
+namespace art {
+
+// Each pixel becomes scale by scale, in the palette's colours widened from
+// six bits to eight. Returns false if the file cannot be written.
+bool writePng(const std::string& path, const Canvas& c, const std::array<std::uint8_t, 768>& palette, int scale);
+
+}  // namespace art
