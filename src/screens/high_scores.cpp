@@ -1,0 +1,152 @@
+// The ten best scores, kept in the last 80 bytes of the data file: per entry
+// three initials, the points divided by 500 (32-bit little-endian) and the
+// level mark. The file is the master copy; every use reads it again.
+#include <cstdio>
+#include <vector>
+
+#include "dev/dev.h"
+#include "gfx/gfx.h"
+#include "pc/dos.h"
+#include "res/res.h"
+#include "screens/file_replace.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr long kTailSize = 80;
+constexpr std::int32_t kPointsPerUnit = 500;
+constexpr char kFailure[] = "High scores failed to write!";
+
+[[noreturn]] void failHighScores() { fatalExit(kFailure, ExitKind::error); }
+
+// What a read cannot fill keeps the bytes it held.
+void readField(void* field, std::size_t size, std::FILE* f) {
+  const std::size_t got = std::fread(field, 1, size, f);
+  static_cast<void>(got);
+}
+
+void putLe32(std::uint8_t* out, std::int32_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+
+std::int32_t getLe32(const std::uint8_t* in) {
+  std::uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(in[k]) << (8 * k);
+  return static_cast<std::int32_t>(v);
+}
+
+// The tail exactly as the table writes it.
+void encodeTail(std::uint8_t* out) {
+  const HighScoreTable& t = game.highScores;
+  for (int i = 0; i < 10; ++i, out += 8) {
+    for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>(t.initials[i][k]);
+    putLe32(out + 3, t.points[i] / kPointsPerUnit);
+    out[7] = static_cast<std::uint8_t>(t.levelMarks[i]);
+  }
+}
+
+// A short file (less than 80 bytes) cannot be sought back from its end: the
+// table then starts at its first byte.
+long tailOffset(std::FILE* f) {
+  if (std::fseek(f, -kTailSize, SEEK_END) != 0) std::rewind(f);
+  return std::ftell(f);
+}
+
+}  // namespace
+
+void readHighScores(const char* fileName) {
+  std::FILE* f = std::fopen(fileName, "rb");
+  if (f == nullptr) failHighScores();
+  tailOffset(f);
+  HighScoreTable& t = game.highScores;
+  for (int i = 0; i < 10; ++i) {
+    readField(t.initials[i], 3, f);
+    std::uint8_t points[4];
+    putLe32(points, t.points[i]);
+    readField(points, 4, f);
+    t.points[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe32(points)) * kPointsPerUnit);
+    readField(&t.levelMarks[i], 1, f);
+  }
+  std::fclose(f);
+}
+
+// The new table goes into a complete copy of the file, which then replaces
+// the old one: on disk there is always either the old table or the new.
+void writeHighScores(const char* fileName) {
+  std::FILE* f = std::fopen(fileName, "r+b");
+  if (f == nullptr) failHighScores();
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  const bool readOk = std::ferror(f) == 0;
+  const long offset = tailOffset(f);
+  std::fclose(f);
+  if (!readOk || offset < 0) failHighScores();
+  const auto at = static_cast<std::size_t>(offset);
+  if (bytes.size() < at + kTailSize) bytes.resize(at + kTailSize);
+  encodeTail(bytes.data() + at);
+  if (!replaceFile(fileName, bytes)) failHighScores();
+}
+
+void insertHighScore(const char* initials, std::int32_t points, char levelMark) {
+  HighScoreTable& t = game.highScores;
+  if (points < t.points[9]) return;
+  int p = 0;
+  while (p < 10 && t.points[p] >= points) ++p;  // equal scores stay above
+  if (p == 10) return;
+  for (int i = 9; i > p; --i) {
+    for (int k = 0; k < 3; ++k) t.initials[i][k] = t.initials[i - 1][k];
+    t.points[i] = t.points[i - 1];
+    t.levelMarks[i] = t.levelMarks[i - 1];
+  }
+  for (int k = 0; k < 3; ++k) t.initials[p][k] = initials[k];
+  t.points[p] = points;
+  t.levelMarks[p] = levelMark;
+}
+
+namespace {
+
+constexpr int kBackspace = 8;
+
+void drawInitialCell(char code, int p) {
+  drawChar(static_cast<std::uint8_t>(code), static_cast<std::int16_t>(184 + 8 * p), 136, 252, 3);
+}
+
+// Three keystrokes, typed blind of Enter: the third ends the entry.
+void typeInitials(char* initials) {
+  int p = 0;
+  while (p < 3) {
+    while (!pc::kbhit()) {
+    }
+    const int c = pc::getch();
+    if (c == kBackspace && p == 0) {
+      playTone(6818, 199940);
+    } else if (c == kBackspace) {
+      --p;
+      drawInitialCell(' ', p);
+    } else {
+      initials[p] = static_cast<char>(c);
+      drawInitialCell(initials[p], p);
+      ++p;
+    }
+  }
+}
+
+}  // namespace
+
+void enterHighScore(char levelMark) {
+  readHighScores(game.dataFileName);
+  const std::int32_t points = (game.score - kCounterBias) / 10;
+  if (points <= game.highScores.points[9]) return;
+  // Drawn over what is left of the last play screen.
+  loadImage(game.dataFileName, &game.pictureImage, 33);
+  drawImage(80, 50, game.pictureImage);
+  fadeIn(game.gamePalette);
+  char initials[3] = {};
+  typeInitials(initials);
+  insertHighScore(initials, points, levelMark);
+  writeHighScores(game.dataFileName);
+}

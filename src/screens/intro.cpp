@@ -1,0 +1,16 @@
+// The opening picture, shown once until the player clicks.
+#include "dev/dev.h"
+#include "gfx/gfx.h"
+#include "res/res.h"
+#include "screens/local_slot.h"
+#include "screens/screens.h"
+
+void showIntro() {
+  LocalSlot intro;  // released as the intro returns
+  for (std::int16_t i = 0; i <= 254; ++i) setColor(0, 0, 0, i);
+  loadImage(game.dataFileName, &intro.image, 0);
+  drawImage(0, 0, intro.image);
+  fadeIn(game.gamePalette);
+  waitForClick();
+  fadeOut();
+}

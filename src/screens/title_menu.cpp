@@ -1,0 +1,136 @@
+// The title menu: the new-game set-up, the title over the moving stars, and
+// its four items. Each item label is painted in a palette index of its own
+// (241 to 244), and lighting an item rewrites that DAC entry.
+#include "dev/dev.h"
+#include "gfx/gfx.h"
+#include "pc/dos.h"
+#include "play/play.h"
+#include "res/res.h"
+#include "screens/local_slot.h"
+#include "screens/menu_items.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
+
+std::int16_t hotMenuItem(std::int16_t x, std::int16_t y) {
+  if (x < 92 || x > 236) return kNoItem;
+  if (x >= 93 && x <= 226) {
+    if (y >= 76 && y <= 89) return kPlayItem;
+    if (y >= 96 && y <= 109) return kHighScoresItem;
+    if (y >= 116 && y <= 129) return kQuitItem;
+    return kNoItem;
+  }
+  if (y >= 54 && y <= 61) return kInfoItem;
+  return kNoItem;
+}
+
+namespace {
+
+void newGameSetUp() {
+  game.score = kCounterBias;
+  addScore(0);
+  game.lives = 4;
+  game.livesText[1] = '3';
+  game.level = 1;
+  game.levelText[6] = static_cast<char>('0' + game.level);
+  game.rockCount = 5;
+  game.timeLeft = kCounterBias;
+  game.fireDelay = 40;
+  loadImage(game.dataFileName, &game.shotImage, 12);
+  game.shipDied = 0;
+}
+
+void showTitle() {
+  clearSurface(0);
+  drawImage(80, 50, game.pictureImage);
+}
+
+void drawHighScoreRows() {
+  for (int i = 0; i < 10; ++i) {
+    const std::int16_t y = static_cast<std::int16_t>(45 + 9 * i);
+    drawText(game.highScores.initials[i], 68, y, 0, 186);
+    char points[12];  // a sign, ten digits and the terminator
+    pc::ltoa(game.highScores.points[i], points, 10);
+    drawText(points, 137, y, 0, 186);
+    drawChar(static_cast<std::uint8_t>(game.highScores.levelMarks[i]), 241, y, 0, 186);
+  }
+}
+
+void showHighScoreList(Image listBackground) {
+  mouseHide();
+  fadeOut();
+  clearSurface(0);
+  drawImage(0, 0, listBackground);
+  readHighScores(game.dataFileName);
+  drawHighScoreRows();
+  fadeIn(game.gamePalette);
+  waitForClick();
+  fadeOut();
+  showTitle();
+  fadeIn(game.gamePalette);
+  mouseShow();
+}
+
+void showInfoPage() {
+  mouseHide();
+  fadeOut();
+  drawImage(0, 0, game.backdropImage);
+  fadeIn(game.gamePalette);
+  waitForClick();
+  fadeOut();
+  showTitle();
+  mouseShow();
+  fadeIn(game.gamePalette);
+}
+
+void lightItem(std::int16_t hot) {
+  for (std::int16_t item = kPlayItem; item <= kInfoItem; ++item) setColor(0, 204, 204, item);
+  if (hot != kNoItem) setColor(0, 255, 255, hot);
+}
+
+}  // namespace
+
+void titleMenu() {
+  LocalSlot listBackground;  // released as the menu returns
+  loadImage(game.dataFileName, &listBackground.image, 32);
+  newGameSetUp();
+  clearSurface(0);
+  for (std::int16_t i = 0; i <= 255; ++i) setColor(0, 0, 0, i);
+  loadImage(game.dataFileName, &game.pictureImage, 1);
+  loadImage(game.dataFileName, &game.backdropImage, 2);
+  drawImage(80, 50, game.pictureImage);
+  fadeIn(game.gamePalette);
+  mouseSetRange(80, 50, 230, 135);
+  mouseShow();
+  setPalette(game.gamePalette);
+
+  bool done = false;
+  while (!done) {
+    starStep();
+    for (int i = 0; i < 4; ++i) waitRetrace();
+    mousePoll();
+    const std::int16_t hot = hotMenuItem(game.mouseX, game.mouseY);
+    lightItem(hot);
+    // A held button is enough: no fresh press is needed.
+    if (game.mouseButtons != 1) continue;
+    switch (hot) {
+      case kPlayItem:
+        done = true;
+        break;
+      case kHighScoresItem:
+        showHighScoreList(listBackground.image);
+        break;
+      case kQuitItem:
+        fadeOut();
+        fatalExit("Thanks for playing! Karvosel, v1.01");
+      case kInfoItem:
+        showInfoPage();
+        break;
+      default:
+        break;
+    }
+  }
+
+  loadImage(game.dataFileName, &game.backdropImage, 3);
+  mouseHide();
+  mouseSetRange(0, 0, 320, 200);
+}

@@ -1,0 +1,175 @@
+#include "play_harness_test.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "datlib/archive_writer.h"
+#include "pc/rom_font.h"
+
+namespace playtest {
+
+void ScriptHost::at(pc::Frame frame, Action action) {
+  std::size_t i = steps_.size();
+  steps_.push_back({frame, std::move(action)});
+  // Keep the steps in frame order, equal frames in the order given.
+  while (i > next_ && steps_[i - 1].frame > steps_[i].frame) {
+    std::swap(steps_[i - 1], steps_[i]);
+    --i;
+  }
+}
+
+void ScriptHost::retrace(pc::Machine& pc, pc::Frame frame) {
+  if (frame > frameLimit) throw Stuck();
+  while (next_ < steps_.size() && steps_[next_].frame <= frame) steps_[next_++].action(pc);
+  if (watch) watch(pc, frame);
+}
+
+ScriptHost::Action buttons(int bits) {
+  return [bits](pc::Machine& pc) {
+    for (int b = 0; b < 3; ++b) pc.mouse.setButton(b, (bits >> b & 1) != 0);
+  };
+}
+
+ScriptHost::Action mouseAt(int x, int y) {
+  return [x, y](pc::Machine& pc) { pc.mouse.setPosition(2 * x, y); };
+}
+
+ScriptHost::Action motion(int dx, int dy) {
+  return [dx, dy](pc::Machine& pc) { pc.mouse.move(dx, dy); };
+}
+
+ScriptHost::Action key(std::uint8_t scan, std::uint8_t ch) {
+  return [scan, ch](pc::Machine& pc) { pc.keyboard.push({scan, ch}); };
+}
+
+void PcTest::SetUp() {
+  pc::powerOn(host);
+  resetGameState();
+}
+
+void PcTest::TearDown() {
+  resetGameState();
+  pc::powerOff();
+}
+
+void fillSlot(Image& slot, int w, int h, std::uint8_t colour) {
+  std::free(slot.pixels);
+  slot.width = static_cast<std::int16_t>(w);
+  slot.height = static_cast<std::int16_t>(h);
+  slot.loaded = 1;
+  slot.pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w * h)));
+  std::memset(slot.pixels, colour, static_cast<std::size_t>(w * h));
+}
+
+std::uint8_t pixel(int x, int y) { return pc::machine().vga.memory()[(y * 320 + x) & 0xFFFF]; }
+
+int countColour(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += pixel(x, y) == colour;
+  return n;
+}
+
+bool cellShows(int x, int y, std::uint8_t code, std::uint8_t fg, std::uint8_t bg) {
+  for (int r = 0; r < 8; ++r) {
+    const std::uint8_t bits = code < 128 ? pc::kRomFont[code * 8 + r] : 0;
+    for (int c = 0; c < 8; ++c) {
+      const std::uint8_t want = (bits >> (7 - c) & 1) != 0 ? fg : bg;
+      if (pixel(x + c, y + r) != want) return false;
+    }
+  }
+  return true;
+}
+
+void fillPlaySlots() {
+  fillSlot(game.shipImages[0], 40, 30, 60);
+  fillSlot(game.shipImages[1], 44, 32, 61);
+  for (int v = 0; v < 5; ++v) fillSlot(game.rockImages[v], 27, 22, static_cast<std::uint8_t>(70 + v));
+  for (int k = 0; k < 5; ++k) fillSlot(game.explosionImages[k], 27, 22, static_cast<std::uint8_t>(80 + k));
+  fillSlot(game.shotImage, 19, 10, 90);
+  game.shipMaxX = 320 - 40;
+  game.shipMaxY = 200 - 30;
+}
+
+Size entrySize(int entry) {
+  switch (entry) {
+    case 0:
+    case 2:
+    case 3:
+    case 32: return {320, 200};
+    case 1:
+    case 33: return {160, 100};
+    case 20: return {40, 30};
+    case 21: return {44, 32};
+    default: break;
+  }
+  if (entry >= 4 && entry <= 10) return {30 + 2 * entry, 21 + entry};  // planets, odd and even sizes
+  if (entry >= 12 && entry <= 19) return {19, 10};
+  return {27, 22};
+}
+
+std::uint8_t entryColour(int entry) { return static_cast<std::uint8_t>(100 + entry); }
+
+std::vector<std::uint8_t> tailBytes(const std::vector<TailEntry>& entries) {
+  std::vector<std::uint8_t> tail;
+  for (const TailEntry& e : entries) {
+    for (int k = 0; k < 3; ++k) tail.push_back(static_cast<std::uint8_t>(e.initials[k]));
+    const auto u = static_cast<std::uint32_t>(e.units);
+    for (int k = 0; k < 4; ++k) tail.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
+    tail.push_back(static_cast<std::uint8_t>(e.mark));
+  }
+  return tail;
+}
+
+TestArchive::TestArchive(const std::vector<std::uint8_t>& tail) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "karvosel-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
+  dir_ = pattern;
+  path_ = dir_ + "/KARVOSEL.DAT";
+  dat::Archive a;
+  for (int i = 0; i < 256; ++i) {
+    a.palette[3 * i] = static_cast<std::uint8_t>(i % 64);
+    a.palette[3 * i + 1] = static_cast<std::uint8_t>((i / 4) % 64);
+    a.palette[3 * i + 2] = static_cast<std::uint8_t>(63 - i % 64);
+  }
+  for (int e = 0; e < 34; ++e) {
+    const Size s = entrySize(e);
+    dat::Picture p;
+    p.width = s.width;
+    p.height = s.height;
+    p.pixels.assign(static_cast<std::size_t>(s.width * s.height), entryColour(e));
+    a.entries.push_back(std::move(p));
+  }
+  std::vector<std::uint8_t> bytes = dat::serialize(a);
+  bytes.resize(bytes.size() - 80);
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+TestArchive::~TestArchive() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::vector<std::uint8_t> TestArchive::bytes() const { return readFile(path_); }
+
+void TestArchive::use() const { game.dataFileName = path_.c_str(); }
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace playtest

@@ -1,0 +1,118 @@
+// Shared pieces of the play-field, screen and level tests: a host that plays
+// scripted input and records tones, a powered-on PC with the game state at
+// its start values, image slots filled by hand, and a small archive on disk.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+#include "shell/game_state.h"
+
+namespace playtest {
+
+// Thrown when a run waits past the host's frame limit: the game is stuck
+// waiting for input that the script never gives.
+struct Stuck : std::runtime_error {
+  Stuck() : std::runtime_error("the game waited past the frame limit") {}
+};
+
+class ScriptHost : public pc::Host {
+ public:
+  using Action = std::function<void(pc::Machine&)>;
+
+  // Runs the action at the first retrace at or after `frame`.
+  void at(pc::Frame frame, Action action);
+  void retrace(pc::Machine& pc, pc::Frame frame) override;
+  void tone(pc::Machine&, const pc::Tone& t) override { tones.push_back(t); }
+
+  std::vector<pc::Tone> tones;
+  pc::Frame frameLimit = 200000;
+  // Called at every retrace after the due actions, to watch the screen.
+  std::function<void(pc::Machine&, pc::Frame)> watch;
+
+ private:
+  struct Step {
+    pc::Frame frame;
+    Action action;
+  };
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+};
+
+// Scripted input.
+ScriptHost::Action buttons(int bits);      // the buttons held from now on
+ScriptHost::Action mouseAt(int x, int y);  // screen pixels
+ScriptHost::Action motion(int dx, int dy);  // mickeys
+ScriptHost::Action key(std::uint8_t scan, std::uint8_t ch);
+
+// A powered-on PC with the game state at its start values.
+class PcTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  ScriptHost host;
+};
+
+// Gives the slot w x h pixels of one colour from the heap.
+void fillSlot(Image& slot, int w, int h, std::uint8_t colour);
+// Display memory, addressed as the game does (offset mod 65536).
+std::uint8_t pixel(int x, int y);
+// Pixels of the colour in the rectangle, both ends included.
+int countColour(int x1, int y1, int x2, int y2, std::uint8_t colour);
+// Whether the 8x8 cell at (x, y) shows the glyph of `code` in fg on bg.
+bool cellShows(int x, int y, std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
+
+// The play slots of a test: ship 40x30 (colour 60), shielded ship 44x32 (61),
+// rocks 27x22 (70 + variant), explosions 27x22 (80 + frame), shot 19x10 (90).
+void fillPlaySlots();
+
+// A data file of 34 small entries in a directory of its own, removed again
+// with the object. Entry e is one colour, entryColour(e), of entrySize(e).
+struct Size {
+  int width, height;
+};
+Size entrySize(int entry);
+std::uint8_t entryColour(int entry);
+// Eight bytes a record: three initials, points / 500, the level mark.
+struct TailEntry {
+  const char* initials;
+  std::int32_t units;
+  char mark;
+};
+std::vector<std::uint8_t> tailBytes(const std::vector<TailEntry>& entries);
+
+class TestArchive {
+ public:
+  explicit TestArchive(const std::vector<std::uint8_t>& tail = std::vector<std::uint8_t>(80, 0));
+  ~TestArchive();
+  TestArchive(const TestArchive&) = delete;
+  TestArchive& operator=(const TestArchive&) = delete;
+  const std::string& path() const { return path_; }
+  const std::string& dir() const { return dir_; }
+  std::vector<std::uint8_t> bytes() const;
+  // Makes the game read and write this file.
+  void use() const;
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
+std::vector<std::uint8_t> readFile(const std::string& path);
+std::vector<std::string> filesIn(const std::string& dir);
+
+// The generator the game depends on, for telling which values a routine drew.
+struct ReferenceRand {
+  std::uint32_t state;
+  int next() {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>(state >> 16 & 0x7FFF);
+  }
+};
+
+}  // namespace playtest
