@@ -1,0 +1,17 @@
+#include "host/sdl/button_latch.h"
+
+namespace host::window {
+
+void ButtonLatch::press(int bit, bool down) {
+  if (bit < 0 || bit >= kButtons) return;
+  buttons_[bit].queue.push_back(down);
+}
+
+void ButtonLatch::clear() {
+  for (Button& b : buttons_) {
+    b.queue.clear();
+    b.changed = false;
+  }
+}
+
+}  // namespace host::window

@@ -1,0 +1,54 @@
+// Mouse buttons on their way to the driver. The game looks at the buttons
+// only when it polls, every frame in play and every fourth frame in the
+// title menu, so a quick tap (a touchpad's, or a test tool's, whose press
+// and release come together) could fall between two looks. Each button
+// therefore keeps every state it takes for a minimum time of the virtual
+// clock before the next change of it goes through.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+
+#include "pc/clock.h"
+
+namespace host::window {
+
+class ButtonLatch {
+ public:
+  static constexpr int kButtons = 3;  // left, right, middle: driver bits 0 to 2
+  // Five retraces: longer than the title menu's four between looks.
+  static constexpr pc::Micros kMinHold = pc::retraceStart(5);
+
+  // A change from the host, in the order it happened.
+  void press(int bit, bool down);
+  // Applies the changes due by virtual time `now`; `apply(bit, down)`
+  // receives each change that goes through.
+  template <typename Apply>
+  void deliver(pc::Micros now, Apply&& apply) {
+    for (int b = 0; b < kButtons; ++b) {
+      Button& s = buttons_[b];
+      while (!s.queue.empty() && (!s.changed || now - s.since >= kMinHold)) {
+        const bool down = s.queue.front();
+        s.queue.pop_front();
+        if (down == s.down) continue;
+        s.down = down;
+        s.since = now;
+        s.changed = true;
+        apply(b, down);
+      }
+    }
+  }
+  // Forgets changes not yet delivered, and lets the next ones go at once.
+  void clear();
+
+ private:
+  struct Button {
+    bool down = false;
+    bool changed = false;  // has taken a state since the last clear
+    pc::Micros since = 0;
+    std::deque<bool> queue;
+  };
+  std::array<Button, kButtons> buttons_{};
+};
+
+}  // namespace host::window

@@ -1,0 +1,41 @@
+#include "host/sdl/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pc/vga.h"
+
+namespace host::window {
+
+namespace {
+// Window decorations and panels need some room around the window.
+constexpr double kDesktopShare = 0.9;
+}  // namespace
+
+Size unitSize(bool aspect) { return {pc::kScreenWidth, aspect ? pc::kScreenWidth * 3 / 4 : pc::kScreenHeight}; }
+
+Rect fitPicture(int w, int h, bool aspect) {
+  if (w <= 0 || h <= 0) return {};
+  const Size unit = unitSize(aspect);
+  const int n = std::min(w / unit.w, h / unit.h);
+  Size fit{unit.w * n, unit.h * n};
+  if (n < 1) {
+    const double s = std::min(static_cast<double>(w) / unit.w, static_cast<double>(h) / unit.h);
+    fit = {std::clamp(static_cast<int>(std::lround(unit.w * s)), 1, w),
+           std::clamp(static_cast<int>(std::lround(unit.h * s)), 1, h)};
+  }
+  return {(w - fit.w) / 2, (h - fit.h) / 2, fit.w, fit.h};
+}
+
+Size windowSize(int scale, bool aspect) {
+  const Size unit = unitSize(aspect);
+  return {unit.w * scale, unit.h * scale};
+}
+
+int defaultScale(int desktopW, int desktopH, bool aspect) {
+  const Size unit = unitSize(aspect);
+  const int n = static_cast<int>(std::min(desktopW * kDesktopShare / unit.w, desktopH * kDesktopShare / unit.h));
+  return std::max(n, 1);
+}
+
+}  // namespace host::window

@@ -1,0 +1,36 @@
+// Where the 320x200 picture goes on the screen. A VGA monitor showed mode
+// 13h with the 4:3 proportion of its tube, so each game pixel is 1 wide and
+// 1.2 high unless square pixels are asked for.
+#pragma once
+
+namespace host::window {
+
+struct Size {
+  int w = 0;
+  int h = 0;
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// The picture's size at scale 1: 320x240 with the monitor's proportion,
+// else 320x200.
+Size unitSize(bool aspect);
+
+// The picture in a drawable area of w x h pixels: the largest whole multiple
+// of the unit size that fits, centred with black bars; an area smaller than
+// one unit gets the largest fit of the right proportion. Nothing for an area
+// of no size.
+Rect fitPicture(int w, int h, bool aspect);
+
+// The window size for a scale, and the largest scale that leaves a margin
+// around it on a desktop of the given usable size (at least 1).
+Size windowSize(int scale, bool aspect);
+int defaultScale(int desktopW, int desktopH, bool aspect);
+
+}  // namespace host::window

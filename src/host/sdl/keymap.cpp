@@ -1,0 +1,54 @@
+#include "host/sdl/keymap.h"
+
+#include <string>
+
+#include "host/common/keys.h"
+
+namespace host::window {
+
+Shortcut shortcutFor(SDL_Keycode key, Uint16 mod) {
+  if (key == SDLK_F11) return Shortcut::fullscreen;
+  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)) return Shortcut::fullscreen;
+  if (key == SDLK_F12) return Shortcut::screenshot;
+  return Shortcut::none;
+}
+
+std::optional<pc::Keystroke> keystrokeForKey(SDL_Keycode key, Uint16 mod) {
+  if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
+  switch (key) {
+    case SDLK_ESCAPE: return keyByName("esc");
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return keyByName("enter");
+    case SDLK_BACKSPACE: return keyByName("backspace");
+    case SDLK_TAB: return keyByName("tab");
+    case SDLK_UP: return keyByName("up");
+    case SDLK_DOWN: return keyByName("down");
+    case SDLK_LEFT: return keyByName("left");
+    case SDLK_RIGHT: return keyByName("right");
+    default: break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return keyByName("f" + std::to_string(key - SDLK_F1 + 1));
+  return std::nullopt;
+}
+
+std::vector<pc::Keystroke> keystrokesForText(std::string_view text) {
+  std::vector<pc::Keystroke> out;
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E) continue;  // also every byte of a multi-byte character
+    if (const auto k = keyForChar(c)) out.push_back(*k);
+  }
+  return out;
+}
+
+std::uint8_t biosShiftFlags(Uint16 mod) {
+  std::uint8_t f = 0;
+  if (mod & KMOD_RSHIFT) f |= 0x01;
+  if (mod & KMOD_LSHIFT) f |= 0x02;
+  if (mod & KMOD_CTRL) f |= 0x04;
+  if (mod & KMOD_ALT) f |= 0x08;
+  if (mod & KMOD_NUM) f |= 0x20;
+  if (mod & KMOD_CAPS) f |= 0x40;
+  return f;
+}
+
+}  // namespace host::window

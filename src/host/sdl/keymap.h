@@ -1,0 +1,33 @@
+// Host keys into BIOS keystrokes. Printable characters come from SDL's
+// text input (so the player's keyboard layout and shift state count) and
+// take the scan code of their key on a US keyboard; the keys that type no
+// character come from the key events. F11, F12 and Alt+Enter belong to the
+// window and never reach the game.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "pc/keyboard.h"
+
+namespace host::window {
+
+enum class Shortcut { none, fullscreen, screenshot };
+Shortcut shortcutFor(SDL_Keycode key, Uint16 mod);
+
+// A key that types no character: Esc, Enter, Backspace, Tab, the arrows
+// and F1 to F10. Nothing for the others, or with Ctrl, Alt or the system key
+// held.
+std::optional<pc::Keystroke> keystrokeForKey(SDL_Keycode key, Uint16 mod);
+
+// The keystrokes of text typed (UTF-8); characters outside printable ASCII
+// are dropped.
+std::vector<pc::Keystroke> keystrokesForText(std::string_view text);
+
+// The BIOS shift-flag byte for the modifier state.
+std::uint8_t biosShiftFlags(Uint16 mod);
+
+}  // namespace host::window

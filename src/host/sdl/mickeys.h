@@ -1,0 +1,27 @@
+// Hand motion into mickeys: one mickey per game pixel that the hand moves
+// over the picture, times the player's speed. Fractions of a mickey are
+// kept, so slow motion adds up instead of being lost.
+#pragma once
+
+namespace host::window {
+
+struct Mickeys {
+  int dx = 0;
+  int dy = 0;
+};
+
+class MickeyCounter {
+ public:
+  // One game pixel shows as pixelW x pixelH screen pixels; `speed` scales
+  // the result. Sizes of no extent leave the ratio as it was.
+  void setScale(double pixelW, double pixelH, double speed);
+  // Motion in screen pixels; returns the whole mickeys it completes.
+  Mickeys add(int dx, int dy);
+  void clearFractions() { carryX_ = carryY_ = 0.0; }
+
+ private:
+  double perPixelX_ = 1.0, perPixelY_ = 1.0;
+  double carryX_ = 0.0, carryY_ = 0.0;
+};
+
+}  // namespace host::window

@@ -1,0 +1,42 @@
+// Ties the virtual clock to the host's steady clock: virtual time t is due
+// at base + (t - virtualBase). Deadlines are absolute, so waits add no
+// drift however long the game runs. The base moves only when the clock is
+// frozen (the window lost focus) or the game fell far behind (the machine
+// was suspended, a window was dragged): it resumes where it stood instead
+// of racing to catch up.
+#pragma once
+#include <chrono>
+
+#include "pc/clock.h"
+
+namespace host::window {
+
+class Pacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Further behind than this, the lost time is let go.
+  static constexpr std::chrono::milliseconds kMaxLag{100};
+
+  // Virtual time `t` is due at `now`.
+  void anchor(Clock::time_point now, pc::Micros t);
+  bool anchored() const { return anchored_; }
+  Clock::time_point due(pc::Micros t) const;
+
+  // The clock stands still from `freeze` to `thaw`.
+  void freeze(Clock::time_point now);
+  void thaw(Clock::time_point now);
+  bool frozen() const { return frozen_; }
+
+  // Called when `t` has been reached at `now`: re-anchors if that is more
+  // than kMaxLag late. Returns whether it did.
+  bool settle(Clock::time_point now, pc::Micros t);
+
+ private:
+  bool anchored_ = false;
+  bool frozen_ = false;
+  Clock::time_point base_{};
+  pc::Micros virtualBase_ = 0;
+  Clock::time_point frozenAt_{};
+};
+
+}  // namespace host::window

@@ -1,0 +1,278 @@
+#include "host/sdl/window_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "host/common/capture.h"
+#include "host/sdl/cursor_arrow.h"
+#include "host/sdl/keymap.h"
+#include "pc/machine.h"
+#include "shell/shell.h"
+
+namespace host::window {
+
+namespace {
+constexpr const char* kTitle = "Karvosel";
+// Closing the window is the same as quitting from the menu.
+constexpr const char* kClosingMessage = "Thanks for playing! Karvosel, v1.01";
+// Events are looked at this often even in a long wait (a tone, a key).
+constexpr auto kPumpInterval = std::chrono::milliseconds(8);
+constexpr int kFrozenWaitMs = 250;
+// A click that comes with the focus was meant for the window, not the game.
+constexpr auto kFocusClick = std::chrono::milliseconds(150);
+constexpr auto kTitleFlash = std::chrono::seconds(3);
+
+int driverBit(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+std::int64_t microsBetween(Pacer::Clock::time_point a, Pacer::Clock::time_point b) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(b - a).count();
+}
+}  // namespace
+
+WindowHost::WindowHost(const Options& options)
+    : options_(options),
+      display_({options.fullscreen, options.scale, options.aspect}),
+      picture_(pc::kVisibleSize),
+      started_(Clock::now()) {
+  if (const char* log = std::getenv("KARVOSEL_FRAME_LOG")) frameLogPath_ = log;
+  // Raw relative motion: left to itself SDL scales it by the picture's size
+  // and drops the fractions, so slow hands would not move the ship at all.
+  SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+}
+
+WindowHost::~WindowHost() {
+  writeFrameLog();
+  if (display_.isOpen()) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+void WindowHost::videoMode(pc::Machine& pc, std::uint8_t mode) {
+  if (mode == 0x13) openWindow(pc);
+}
+
+void WindowHost::openWindow(pc::Machine& pc) {
+  if (display_.isOpen()) return;
+  std::string error;
+  if (!display_.open(error)) {
+    const std::string message = "karvosel: " + error + " (without a display, --headless runs the game)";
+    fatalExit(message.c_str(), ExitKind::error);
+  }
+  updateMouseScale();
+  if (!options_.mute) sound_.open(options_.volume, pc.now());
+  // The clock waits for the focus, which the window manager gives soon.
+  const auto now = Clock::now();
+  pacer_.anchor(now, pc.now());
+  pacer_.freeze(now);
+}
+
+void WindowHost::waitUntil(pc::Machine& pc, pc::Micros t) {
+  if (!display_.isOpen()) return;
+  sound_.fillUntil(pc.now(), t);
+  while (true) {
+    pumpEvents(pc);
+    if (!focused_) {
+      // Frozen: nothing of the game moves until the focus comes back.
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, kFrozenWaitMs)) handle(pc, e);
+      continue;
+    }
+    const auto now = Clock::now();
+    const auto due = pacer_.due(t);
+    if (now >= due) {
+      pacer_.settle(now, t);
+      return;
+    }
+    std::this_thread::sleep_until(std::min(due, now + kPumpInterval));
+  }
+}
+
+void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
+  if (!frameLogPath_.empty()) {
+    const auto now = Clock::now();
+    frameLog_.push_back({frame, microsBetween(started_, now), microsBetween(pacer_.due(pc::retraceStart(frame)), now)});
+  }
+  if (pc.vga.mode() != 0x13) return;
+  openWindow(pc);
+  pc.vga.toRgb(picture_.data());
+  if (pc.mouse.visible()) drawArrow(picture_.data(), pc.mouse.x() / 2, pc.mouse.y());
+  display_.show(picture_.data());
+}
+
+void WindowHost::toneStart(pc::Machine& pc, std::uint16_t divisor) { sound_.gate(pc.now(), divisor); }
+
+void WindowHost::tone(pc::Machine& pc, const pc::Tone&) {
+  // A tone also ends when the pitch changes with the gate open; the next
+  // one then starts at once.
+  if (!pc.speaker.sounding()) sound_.gate(pc.now(), 0);
+}
+
+void WindowHost::pumpEvents(pc::Machine& pc) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(pc, e);
+  buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
+  if (titleFlashed_ && Clock::now() >= titleUntil_) {
+    display_.setTitle(kTitle);
+    titleFlashed_ = false;
+  }
+}
+
+void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: fatalExit(kClosingMessage);
+    case SDL_WINDOWEVENT: windowEvent(pc, e.window); break;
+    case SDL_KEYDOWN: keyDown(pc, e.key); break;
+    case SDL_KEYUP: pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState()); break;
+    case SDL_TEXTINPUT:
+      if (focused_ && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+        for (const pc::Keystroke& k : keystrokesForText(e.text.text)) pc.keyboard.push(k);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (focused_ && SDL_GetRelativeMouseMode()) motion(pc, e.motion.xrel, e.motion.yrel);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: button(pc, e.button.button, e.type == SDL_MOUSEBUTTONDOWN); break;
+    case SDL_AUDIODEVICEREMOVED:
+      if (!e.adevice.iscapture) sound_.deviceRemoved(e.adevice.which);
+      break;
+    default: break;
+  }
+}
+
+void WindowHost::windowEvent(pc::Machine& pc, const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: setFocus(pc, true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: setFocus(pc, false); break;
+    case SDL_WINDOWEVENT_CLOSE: fatalExit(kClosingMessage);
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+      updateMouseScale();
+      display_.redraw();
+      break;
+    default: break;
+  }
+}
+
+void WindowHost::setFocus(pc::Machine& pc, bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  const auto now = Clock::now();
+  if (focused) {
+    focusedAt_ = now;
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    mickeys_.clearFractions();
+    sound_.pause(false);
+    pacer_.thaw(now);
+    return;
+  }
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  sound_.pause(true);
+  pacer_.freeze(now);
+  // A button held as the focus went may never report its release.
+  for (int bit = 0; bit < ButtonLatch::kButtons; ++bit) {
+    if (pc.mouse.buttons() & (1u << bit)) buttons_.press(bit, false);
+  }
+}
+
+void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
+  pc.keyboard.shiftFlags = biosShiftFlags(e.keysym.mod);
+  switch (shortcutFor(e.keysym.sym, e.keysym.mod)) {
+    case Shortcut::fullscreen:
+      if (!e.repeat) {
+        display_.toggleFullscreen();
+        updateMouseScale();
+      }
+      return;
+    case Shortcut::screenshot:
+      if (!e.repeat) saveScreenshot(pc);
+      return;
+    case Shortcut::none: break;
+  }
+  if (!focused_) return;
+  if (const auto k = keystrokeForKey(e.keysym.sym, e.keysym.mod)) pc.keyboard.push(*k);
+}
+
+void WindowHost::motion(pc::Machine& pc, int dx, int dy) {
+  const Mickeys m = mickeys_.add(dx, dy);
+  if (m.dx == 0 && m.dy == 0) return;
+  if (!pc.mouse.visible()) {
+    pc.mouse.move(m.dx, m.dy);
+    return;
+  }
+  // The game slows the driver's cursor down to a fifth of the hand; while
+  // the cursor is shown it follows the hand one game pixel per mickey, as
+  // the ship does. The motion counters still get the mickeys.
+  const int x = pc.mouse.x() / 2, y = pc.mouse.y();
+  pc.mouse.move(m.dx, m.dy);
+  pc.mouse.setPosition(2 * (x + m.dx), y + m.dy);
+}
+
+void WindowHost::button(pc::Machine&, Uint8 which, bool down) {
+  const int bit = driverBit(which);
+  if (bit < 0) return;
+  if (down && (!focused_ || Clock::now() - focusedAt_ < kFocusClick)) {
+    swallowed_[bit] = true;
+    return;
+  }
+  if (!down && swallowed_[bit]) {
+    swallowed_[bit] = false;
+    return;
+  }
+  buttons_.press(bit, down);
+}
+
+void WindowHost::updateMouseScale() {
+  const Rect r = display_.pictureInWindow();
+  mickeys_.setScale(static_cast<double>(r.w) / pc::kScreenWidth, static_cast<double>(r.h) / pc::kScreenHeight,
+                    options_.mouseSpeed);
+}
+
+void WindowHost::saveScreenshot(pc::Machine& pc) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path path;
+  for (int n = 1; n < 10000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "karvosel-%04d.png", n);
+    path = fs::absolute(name, ec);
+    if (!fs::exists(path, ec)) break;
+  }
+  std::string error;
+  if (writeScreenshot(pc.vga, path.string(), error)) {
+    std::fprintf(stderr, "karvosel: screenshot saved to %s\n", path.c_str());
+    flashTitle(std::string(kTitle) + " - screenshot saved to " + path.string());
+  } else {
+    std::fprintf(stderr, "karvosel: screenshot not saved: %s\n", error.c_str());
+    flashTitle(std::string(kTitle) + " - screenshot not saved");
+  }
+}
+
+void WindowHost::flashTitle(const std::string& text) {
+  display_.setTitle(text);
+  titleUntil_ = Clock::now() + kTitleFlash;
+  titleFlashed_ = true;
+}
+
+void WindowHost::writeFrameLog() {
+  if (frameLogPath_.empty()) return;
+  std::FILE* f = std::fopen(frameLogPath_.c_str(), "w");
+  if (!f) return;
+  std::fprintf(f, "# frame at_us late_us\n");
+  for (const FrameTime& t : frameLog_) {
+    std::fprintf(f, "%llu %lld %lld\n", static_cast<unsigned long long>(t.frame), static_cast<long long>(t.at),
+                 static_cast<long long>(t.late));
+  }
+  std::fclose(f);
+}
+
+}  // namespace host::window

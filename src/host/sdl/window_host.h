@@ -1,0 +1,84 @@
+// The front end that plays the game in a real window: it paces the virtual
+// clock by the host's, shows the display at every retrace, turns the mouse
+// and the keyboard into the PC's devices and the speaker into sound, and
+// freezes the game while the window has no focus.
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/common/options.h"
+#include "host/sdl/button_latch.h"
+#include "host/sdl/display.h"
+#include "host/sdl/mickeys.h"
+#include "host/sdl/pacer.h"
+#include "host/sdl/sound_out.h"
+#include "pc/host.h"
+
+namespace host::window {
+
+class WindowHost final : public pc::Host {
+ public:
+  explicit WindowHost(const Options& options);
+  ~WindowHost() override;
+
+  void waitUntil(pc::Machine& pc, pc::Micros t) override;
+  void retrace(pc::Machine& pc, pc::Frame frame) override;
+  void tone(pc::Machine& pc, const pc::Tone& t) override;
+  void toneStart(pc::Machine& pc, std::uint16_t divisor) override;
+  void videoMode(pc::Machine& pc, std::uint8_t mode) override;
+
+ private:
+  using Clock = Pacer::Clock;
+
+  void openWindow(pc::Machine& pc);
+  void pumpEvents(pc::Machine& pc);
+  void handle(pc::Machine& pc, const SDL_Event& e);
+  void windowEvent(pc::Machine& pc, const SDL_WindowEvent& e);
+  void keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e);
+  void motion(pc::Machine& pc, int dx, int dy);
+  void button(pc::Machine& pc, Uint8 which, bool down);
+  void setFocus(pc::Machine& pc, bool focused);
+  void updateMouseScale();
+  void saveScreenshot(pc::Machine& pc);
+  void flashTitle(const std::string& text);
+  void writeFrameLog();
+
+  // SDL itself, which outlives the window and the sound (members go in
+  // the reverse order).
+  struct SdlLibrary {
+    SdlLibrary() = default;
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+    ~SdlLibrary() { SDL_Quit(); }
+  };
+  SdlLibrary sdl_;
+  Options options_;
+  Display display_;
+  SoundOut sound_;
+  Pacer pacer_;
+  MickeyCounter mickeys_;
+  ButtonLatch buttons_;
+  bool focused_ = false;
+  Clock::time_point focusedAt_{};
+  std::array<bool, ButtonLatch::kButtons> swallowed_{};  // the click that gave focus
+  std::vector<std::uint32_t> picture_;
+  Clock::time_point titleUntil_{};
+  bool titleFlashed_ = false;
+
+  // Benchmarks: the real moment of every retrace, if asked for.
+  std::string frameLogPath_;
+  struct FrameTime {
+    pc::Frame frame;
+    std::int64_t at;    // us since the host started
+    std::int64_t late;  // us after the moment it was due
+  };
+  std::vector<FrameTime> frameLog_;
+  Clock::time_point started_;
+};
+
+}  // namespace host::window

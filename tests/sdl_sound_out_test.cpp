@@ -1,0 +1,91 @@
+// The speaker through SDL audio, recorded by SDL's disk driver: the shot's
+// nine tones come out at their pitches and exactly their lengths.
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/sdl/sound_out.h"
+#include "pc/clock.h"
+#include "window/tone_analysis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<float> readSamples(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::vector<float> x(fs::file_size(p) / sizeof(float));
+  in.read(reinterpret_cast<char*>(x.data()), static_cast<std::streamsize>(x.size() * sizeof(float)));
+  return x;
+}
+
+TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
+  const fs::path file = fs::temp_directory_path() / ("karvosel-sound-" + std::to_string(::getpid()) + ".raw");
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    host::window::SoundOut out;
+    testing::internal::CaptureStderr();
+    out.open(100, 0);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(out.active());
+    // As the game plays it: one tone at the start of each frame, and the
+    // frames paced by the host's clock.
+    const auto start = std::chrono::steady_clock::now();
+    pc::Micros now = 0;
+    for (int i = 0; i < 9; ++i) {
+      const pc::Micros frame = pc::retraceStart(static_cast<pc::Frame>(i + 1));
+      out.fillUntil(now, frame);
+      now = frame;
+      std::this_thread::sleep_until(start + std::chrono::microseconds(now));
+      out.gate(now, static_cast<std::uint16_t>(1200 - 100 * i));
+      out.fillUntil(now, now + 10000);
+      now += 10000;
+      std::this_thread::sleep_until(start + std::chrono::microseconds(now));
+      out.gate(now, 0);
+    }
+    out.fillUntil(now, now + 100000);
+    // The driver writes out what is queued in its own time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+
+  const auto tones = window_test::findTones(readSamples(file), 48000);
+  fs::remove(file);
+  ASSERT_EQ(tones.size(), 9u);
+  for (int i = 0; i < 9; ++i) {
+    const double expected = 1193182.0 / (1200 - 100 * i);
+    EXPECT_NEAR(tones[i].frequency, expected, expected * 0.002) << "tone " << i;
+    EXPECT_NEAR(tones[i].length, 0.010, 3.0 / 48000) << "tone " << i;
+    if (i > 0) {
+      EXPECT_GT(tones[i].start, tones[i - 1].start + tones[i - 1].length) << "tone " << i;
+    }
+  }
+}
+
+TEST(SdlSoundOut, NoDeviceMeansSilenceAndOneWarning) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  host::window::SoundOut out;
+  testing::internal::CaptureStderr();
+  out.open(80, 0);
+  out.gate(0, 1200);
+  out.fillUntil(0, 10000);
+  out.gate(10000, 0);
+  out.close();
+  out.open(80, 20000);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ::unsetenv("SDL_AUDIODRIVER");
+  EXPECT_FALSE(out.active());
+  EXPECT_NE(said.find("playing without sound"), std::string::npos) << said;
+  EXPECT_EQ(said.find("playing without sound"), said.rfind("playing without sound")) << said;
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+# Shared by the window tests: a bare X server, the game in its window, and
+# looks at the window. Each test sources this after setting -eu.
+#
+# The tests get their programs from the environment (CTest sets them):
+#   KARVOSEL WINDOW_PROBE X11_WINDOW KARVOSEL_DAT_TOOL DATA_FILE WORK_DIR
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+# ImageMagick's own import; another program of that name may come first.
+IMPORT=/usr/bin/import
+[ -x "$IMPORT" ] || IMPORT=$(command -v import || true)
+if [ -z "$IMPORT" ]; then
+  echo "SKIP: ImageMagick's import is not installed"
+  exit 77
+fi
+
+rm -rf "$WORK_DIR"
+mkdir -p "$WORK_DIR"
+cp "$DATA_FILE" "$WORK_DIR/KARVOSEL.DAT"
+cd "$WORK_DIR"
+
+XVFB_PID=
+GAME_PID=
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in game.out game.err; do
+    [ -s "$f" ] && { echo "--- $f"; tail -n 20 "$f"; }
+  done
+  exit 1
+}
+
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>xvfb.err &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s display.txt ] && break
+    sleep 0.1
+  done
+  [ -s display.txt ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat display.txt)"
+}
+
+# The way the README measures and CI runs: software drawing, and SDL's
+# disk driver recording the sound sample by sample. Leak checks are off:
+# the X and D-Bus libraries keep memory to the end by design.
+start_game() {
+  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/sound.raw" \
+    ASAN_OPTIONS=detect_leaks=0 \
+    "$KARVOSEL" "$@" >game.out 2>game.err &
+  GAME_PID=$!
+  WID=
+  for _ in $(seq 100); do
+    WID=$(xdotool search --onlyvisible --name '^Karvosel$' 2>/dev/null | head -n 1 || true)
+    [ -n "$WID" ] && break
+    sleep 0.1
+  done
+  [ -n "$WID" ] || fail "no window"
+}
+
+# Waits for the game to end; sets STATUS.
+wait_end() {
+  for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+  STATUS=0
+  wait "$GAME_PID" || STATUS=$?
+  GAME_PID=
+}
+
+# The window's content, as the player sees it.
+capture() { "$IMPORT" -window "$WID" -depth 8 "ppm:$1"; }
+
+# The window pixel at the middle of game pixel (x, y), for --scale 2 with
+# the 4:3 picture (640x480: each game pixel 2 wide, 2.4 high).
+at() { echo "$(($1 * 2 + 1)),$((($2 * 24 + 12) / 10))"; }
+rows() { echo "$(($1 * 24 / 10))"; }
+
+pixel() { "$WINDOW_PROBE" pixels "$1" "$(at "$2" "$3")"; }
+# Pixels of colour $2 in the box of game pixels ($3,$4)-($5,$6).
+count() { "$WINDOW_PROBE" count "$1" "$2" $(($3 * 2)) "$(rows "$4")" $(($5 * 2 + 1)) "$(rows $(($6 + 1)))"; }
+
+# Our arrow's fill colour, which no colour of the 6-bit colour table gives.
+ARROW=F4F4F4
+
+# Waits until the window holds still (two captures alike) and shows more
+# than black.
+wait_still() {
+  local what=$1 last= now
+  for _ in $(seq 60); do
+    capture still.ppm
+    now=$(md5sum <still.ppm)
+    if [ "$now" = "$last" ] && [ "$("$WINDOW_PROBE" count still.ppm 000000 0 0 639 479)" -lt 306000 ]; then
+      return 0
+    fi
+    last=$now
+    sleep 0.25
+  done
+  fail "$what never settled"
+}
+
+# Waits until there are at least $2 pixels of colour $1 in the window.
+wait_colour() {
+  local colour=$1 least=$2 what=$3
+  for _ in $(seq 60); do
+    capture wait.ppm
+    [ "$("$WINDOW_PROBE" count wait.ppm "$colour" 0 0 639 479)" -ge "$least" ] && return 0
+    sleep 0.25
+  done
+  fail "$what: no $colour in the window"
+}
