@@ -3,6 +3,7 @@
 // planet screen and the next level's start, the menu's pages, and the same
 // input giving the same pictures, state and tones twice.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,8 +20,6 @@
 #include "pc/machine.h"
 #include "pc/rom_font.h"
 #include "shell/game_state.h"
-#include "shell/state_dump.h"
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -266,7 +265,7 @@ TEST_F(E2eGame, HeldButtonPlaysLevelOneToTheEntryScreenAndQuits) {
   EXPECT_EQ(names, (std::vector<std::string>{"KARVOSEL.DAT", "entry.png", "play.json", "play.png", "tones.log"}));
 }
 
-// A first level of 200 frames, played without losing a life to the timer.
+// A first level of 200 frames instead of 4200, so that it soon runs out.
 void shortLevel() { game.levelTimeTable[1] = 200; }
 
 // The planet screen of level 2, then a frame of play on level 2.
