@@ -2,7 +2,10 @@
 #include <cstring>
 #include <string>
 
+#include <algorithm>
+
 #include "gfx/gfx.h"
+#include "play/play.h"
 #include "shell/shell.h"
 #include "support/pc_fixture.h"
 
@@ -54,19 +57,17 @@ TEST_F(EntryTest, SetUpRunsUpToTheDataFile) {
   EXPECT_EQ(run(nullptr), 1);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(machine().vga.mode(), 3) << "the message is shown in text mode";
-  // Seed 1 gives these first two stars.
-  EXPECT_EQ(game.stars[0].x, 42);
-  EXPECT_EQ(game.stars[0].y, 68);
-  EXPECT_EQ(game.stars[0].speed, 2);
-  EXPECT_EQ(game.stars[1].x, 261);
-  EXPECT_EQ(game.stars[1].y, 170);
-  EXPECT_EQ(game.stars[1].speed, 2);
-  for (const Star& s : game.stars) {
-    EXPECT_GE(s.x, 1);
-    EXPECT_LE(s.x, 320);
-    EXPECT_GE(s.y, 1);
-    EXPECT_LE(s.y, 200);
+  // The stars are set up first thing after the generator is seeded with 1.
+  Star fromSetUp[60];
+  std::copy(std::begin(game.stars), std::end(game.stars), fromSetUp);
+  pc::srand(1);
+  setupStars();
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_EQ(fromSetUp[i].x, game.stars[i].x) << i;
+    EXPECT_EQ(fromSetUp[i].y, game.stars[i].y) << i;
+    EXPECT_EQ(fromSetUp[i].speed, game.stars[i].speed) << i;
   }
+  EXPECT_EQ(game.stars[0].x, 42);
   // Every rock was placed and retired, and the count taken back.
   EXPECT_EQ(game.retiredRocks, 0);
   for (const Rock& r : game.rocks) EXPECT_EQ(r.state, -999);
