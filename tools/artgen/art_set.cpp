@@ -22,7 +22,7 @@ Canvas ArtSet::sprite(const std::string& name) const {
 ArtSet loadArtSet(const std::string& dir) {
   ArtSet set;
   set.dir = dir;
-  set.palette = PaletteSpec::parse(readTextFile(dir + "/palette.txt"), "palette.txt");
+  set.palette = ArtPalette::parse(readTextFile(dir + "/palette.txt"), "palette.txt");
   set.logo = parseGlyphs(readTextFile(dir + "/fonts/logo.txt"), "fonts/logo.txt");
   return set;
 }

@@ -5,13 +5,13 @@
 
 #include "artgen/canvas.h"
 #include "artgen/grid.h"
-#include "artgen/palette_spec.h"
+#include "artgen/art_palette.h"
 
 namespace art {
 
 struct ArtSet {
   std::string dir;
-  PaletteSpec palette;
+  ArtPalette palette;
   GlyphSheet logo;
 
   const Ramp& ramp(const std::string& name) const { return palette.ramp(name); }

@@ -14,7 +14,7 @@ void need(bool ok, const std::string& what) {
 }
 
 // The colours the game paints with by number must sit where it expects them.
-void checkGameColours(const PaletteSpec& p) {
+void checkGameColours(const ArtPalette& p) {
   auto at = [&](const std::string& name, int first, int count) {
     const Ramp& r = p.ramp(name);
     need(r.first == first && r.count == count,

@@ -20,7 +20,7 @@ std::vector<std::string> splitLines(std::string_view text) {
 
 std::string at(const std::string& where, std::size_t i) { return where + ":" + std::to_string(i + 1); }
 
-std::uint8_t legendColour(std::istringstream& in, const PaletteSpec& palette, const std::string& where) {
+std::uint8_t legendColour(std::istringstream& in, const ArtPalette& palette, const std::string& where) {
   std::string name;
   if (!(in >> name)) throw std::runtime_error(where + ": legend entry without a colour");
   if (name.find_first_not_of("0123456789") == std::string::npos) {
@@ -38,7 +38,7 @@ std::uint8_t legendColour(std::istringstream& in, const PaletteSpec& palette, co
 
 }  // namespace
 
-Canvas parseSprite(std::string_view text, const PaletteSpec& palette, const std::string& where) {
+Canvas parseSprite(std::string_view text, const ArtPalette& palette, const std::string& where) {
   const std::vector<std::string> lines = splitLines(text);
   std::map<char, std::uint8_t> legend;
   std::vector<std::string> rows;

@@ -14,12 +14,12 @@
 
 #include "artgen/canvas.h"
 #include "artgen/mask.h"
-#include "artgen/palette_spec.h"
+#include "artgen/art_palette.h"
 
 namespace art {
 
 // Throws std::runtime_error naming `where` and the line at fault.
-Canvas parseSprite(std::string_view text, const PaletteSpec& palette, const std::string& where);
+Canvas parseSprite(std::string_view text, const ArtPalette& palette, const std::string& where);
 
 using GlyphSheet = std::map<char, Mask>;
 GlyphSheet parseGlyphs(std::string_view text, const std::string& where);

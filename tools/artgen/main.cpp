@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "artgen/art_set.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    std::error_code ignored;
+    for (const std::string& dir : {std::filesystem::path(outFile).parent_path().string(), pngDir})
+      if (!dir.empty()) std::filesystem::create_directories(dir, ignored);
     const art::ArtSet set = art::loadArtSet(artDir);
     const art::BuiltArchive built = art::buildArchive(set);
     if (!dat::writeFileAtomically(outFile, dat::serialize(built.archive))) {

@@ -59,19 +59,7 @@ Canvas drawIntro(const ArtSet& art) {
   paintShadowText(c, romText(byline), (320 - romTextWidth(byline)) / 2, 74, art.ramp("ice")[14],
                   art.ramp("night")[0]);
 
-  // The ship climbing away, its exhaust trailing behind it.
-  const Canvas ship = art.sprite("ship");
-  constexpr int kShipX = 44, kShipY = 108;
-  const Ramp& fire = art.ramp("fire");
-  for (int y = kShipY + ship.height(); y < kShipY + ship.height() + 26; ++y) {
-    const double t = (y - kShipY - ship.height()) / 26.0;
-    for (int nozzle : {16, 23})
-      for (int x = kShipX + nozzle - 1; x <= kShipX + nozzle + 1; ++x) {
-        const double v = (1 - t) * (x == kShipX + nozzle ? 0.75 : 0.45);
-        if (v > bayer4(x, y) * 0.9) c.set(x, y, fire.dithered(v, x, y));
-      }
-  }
-  c.blit(ship, kShipX, kShipY, true);
+  paintClimbingShip(c, art, 44, 108, 26);
 
   const std::string click = "Click to start";
   const int cx = (320 - romTextWidth(click)) / 2;

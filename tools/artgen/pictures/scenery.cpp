@@ -25,8 +25,8 @@ Shades shades(const ArtSet& art, const std::vector<RampPart>& parts) {
 }
 
 void paintSky(Canvas& c, const ArtSet& art, const SkyStyle& st, const std::function<double(int, int)>& cloud) {
-  const Shades warm = shades(art, {{"night", 0, 12}, {"purple", 6, 10}, {"rose", 9, 12}});
-  const Shades cold = shades(art, {{"night", 0, 10}, {"blue", 6, 11}, {"ice", 10, 12}});
+  const Shades warm = shades(art, {{"night", 0, 12}, {"purple", 6, 9}, {"rose", 9, 11}});
+  const Shades cold = shades(art, {{"night", 0, 10}, {"blue", 5, 11}, {"ice", 9, 10}});
   const int h = c.height();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < c.width(); ++x) {
@@ -110,11 +110,25 @@ void paintHalo(Canvas& c, double cx, double cy, double r, double width, const Sh
       if (d <= r || d >= r + width || !c.inside(x, y)) continue;
       const double t = (d - r) / width;
       const double facing = ln > 0 ? (dx * lx + dy * ly) / (d * ln) : 0;
-      const double s = (1 - t) * (0.35 + 0.65 * clamp01(0.5 + 0.5 * facing));
+      const double s = (1 - t) * (0.12 + 0.88 * clamp01(0.45 + 0.75 * facing));
       // Solid near the disc, thinning out by dithering further away.
-      if (t > 0.4 && (1 - t) * 1.7 < bayer4(x + 1, y + 3)) continue;
+      if (s < 0.04 || (t > 0.4 && (1 - t) * 1.7 < bayer4(x + 1, y + 3))) continue;
       c.set(x, y, glow.dithered(s * s, x, y));
     }
+}
+
+void paintClimbingShip(Canvas& c, const ArtSet& art, int x0, int y0, int trail) {
+  const Canvas ship = art.sprite("ship");
+  const Ramp& fire = art.ramp("fire");
+  for (int y = y0 + ship.height(); y < y0 + ship.height() + trail; ++y) {
+    const double t = static_cast<double>(y - y0 - ship.height()) / trail;
+    for (int nozzle : {16, 23})
+      for (int x = x0 + nozzle - 1; x <= x0 + nozzle + 1; ++x) {
+        const double v = (1 - t) * (x == x0 + nozzle ? 0.75 : 0.45);
+        if (v > bayer4(x, y) * 0.9) c.set(x, y, fire.dithered(v, x, y));
+      }
+  }
+  c.blit(ship, x0, y0, true);
 }
 
 namespace {
@@ -140,8 +154,9 @@ void paintChromeText(Canvas& c, const ArtSet& art, const Mask& m, int x, int y, 
       if (d2 <= 2) {
         c.set(x + mx, y + my, outline);
       } else if (glow) {
+        // Solid next to the outline, then thinning out.
         const double s = 1 - (sqrtD(d2) - 1.4) / (reach - 0.6);
-        if (s > bayer4(x + mx, y + my)) c.set(x + mx, y + my, glowShades.dithered(s, x + mx, y + my));
+        if (d2 <= 5 || s > bayer4(x + mx, y + my)) c.set(x + mx, y + my, glowShades.nearest(s));
       }
     }
   const Ramp& upper = art.ramp(metal == Metal::chrome ? "steel" : "gold");

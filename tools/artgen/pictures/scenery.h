@@ -58,6 +58,9 @@ void paintSphere(Canvas& c, double cx, double cy, double r, double lx, double ly
 // stronger on the lit side.
 void paintHalo(Canvas& c, double cx, double cy, double r, double width, const Shades& glow, double lx, double ly);
 
+// The player's ship climbing, its exhaust trailing `trail` pixels below it.
+void paintClimbingShip(Canvas& c, const ArtSet& art, int x, int y, int trail);
+
 enum class Metal { chrome, gold };
 // Letters filled with a reflecting gradient, a dark outline round them and a
 // soft glow beyond it.

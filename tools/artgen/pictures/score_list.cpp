@@ -48,6 +48,10 @@ Canvas drawScoreList(const ArtSet& art) {
     paintShadowText(c, romText(place), kPanelX0 - 10 - romTextWidth(place), kFirstRow + kRowStep * i, colour, shadow);
   }
 
+  paintClimbingShip(c, art, 14, 136, 14);
+  c.blit(art.sprite("rock_1"), 282, 58, true);
+  c.blit(art.sprite("rock_4"), 272, 150, true);
+
   const std::string click = "Click to return";
   paintShadowText(c, romText(click), (320 - romTextWidth(click)) / 2, 182, art.ramp("ice")[13], shadow);
   return c;

@@ -33,7 +33,7 @@ void paintButton(Canvas& c, const ArtSet& art, int top, const std::string& label
   const Ramp& steel = art.ramp("steel");
   for (int y = top + 2; y <= bottom - 2; ++y)
     for (int x = kLeft + 2; x <= kRight - 2; ++x)
-      c.set(x, y, steel.dithered(0.50 - 0.16 * (y - top) / kButtonHeight, x, y));
+      c.set(x, y, steel.nearest(0.50 - 0.16 * (y - top) / kButtonHeight));
   paintBevel(c, art, kLeft, top, kRight, bottom, 2, true);
   const Mask text = boldText(label);
   const int tx = (kLeft + kRight + 1 - text.width) / 2, ty = top + 3;
@@ -41,8 +41,8 @@ void paintButton(Canvas& c, const ArtSet& art, int top, const std::string& label
   paint(c, text, tx, ty, lamp);
   // Lamps at both ends, lit with the label.
   for (int k = 0; k < 3; ++k) {
-    c.vline(kLeft + 5 + k, top + 7 - k, top + 7 + k - 1 + 1, lamp);
-    c.vline(kRight - 5 - k, top + 7 - k, top + 7 + k - 1 + 1, lamp);
+    c.vline(kLeft + 5 + k, top + 7 - k, top + 7 + k, lamp);
+    c.vline(kRight - 5 - k, top + 7 - k, top + 7 + k, lamp);
   }
 }
 

@@ -26,11 +26,11 @@ struct Ramp {
 // The 4x4 ordered-dither threshold of a pixel, in (0, 1).
 double bayer4(int x, int y);
 
-class PaletteSpec {
+class ArtPalette {
  public:
   // Lines: "colour NAME INDEX R,G,B" or "ramp NAME FIRST LAST R,G,B R,G,B ...";
   // '#' starts a comment. Throws std::runtime_error naming `where` and the line.
-  static PaletteSpec parse(std::string_view text, const std::string& where);
+  static ArtPalette parse(std::string_view text, const std::string& where);
 
   const Ramp& ramp(const std::string& name) const;
   std::uint8_t colour(const std::string& name) const { return ramp(name)[0]; }

@@ -1,4 +1,4 @@
-#include "artgen/palette_spec.h"
+#include "artgen/art_palette.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -65,8 +65,8 @@ Triple blend(const std::vector<Triple>& stops, int k, int n) {
 
 }  // namespace
 
-PaletteSpec PaletteSpec::parse(std::string_view text, const std::string& where) {
-  PaletteSpec spec;
+ArtPalette ArtPalette::parse(std::string_view text, const std::string& where) {
+  ArtPalette table;
   std::array<bool, 256> taken{};
   std::istringstream lines{std::string(text)};
   std::string line;
@@ -79,7 +79,7 @@ PaletteSpec PaletteSpec::parse(std::string_view text, const std::string& where) 
     std::string kind, name;
     if (!(in >> kind)) continue;
     if (!(in >> name)) throw std::runtime_error(at + ": missing name");
-    if (spec.ramps_.count(name)) throw std::runtime_error(at + ": '" + name + "' defined twice");
+    if (table.ramps_.count(name)) throw std::runtime_error(at + ": '" + name + "' defined twice");
     const int first = parseIndex(in, at);
     int last = first;
     if (kind == "ramp") {
@@ -98,20 +98,20 @@ PaletteSpec PaletteSpec::parse(std::string_view text, const std::string& where) 
       if (taken[i]) throw std::runtime_error(at + ": entry " + std::to_string(i) + " is already given");
       taken[i] = true;
       const Triple t = blend(stops, k, n);
-      for (int c = 0; c < 3; ++c) spec.triples_[i * 3 + c] = static_cast<std::uint8_t>(t[c]);
+      for (int c = 0; c < 3; ++c) table.triples_[i * 3 + c] = static_cast<std::uint8_t>(t[c]);
     }
-    spec.ramps_[name] = Ramp{first, n};
+    table.ramps_[name] = Ramp{first, n};
   }
-  return spec;
+  return table;
 }
 
-const Ramp& PaletteSpec::ramp(const std::string& name) const {
+const Ramp& ArtPalette::ramp(const std::string& name) const {
   const auto it = ramps_.find(name);
   if (it == ramps_.end()) throw std::runtime_error("palette has no colour named '" + name + "'");
   return it->second;
 }
 
-std::array<std::uint8_t, 3> PaletteSpec::rgb(int i) const {
+std::array<std::uint8_t, 3> ArtPalette::rgb(int i) const {
   return {triples_[i * 3], triples_[i * 3 + 1], triples_[i * 3 + 2]};
 }
 
