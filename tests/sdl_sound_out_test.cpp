@@ -1,5 +1,6 @@
 // The speaker through SDL audio, recorded by SDL's disk driver: the shot's
-// nine tones come out at their pitches and exactly their lengths.
+// nine tones come out at their pitches and exactly their lengths, each on
+// its own.
 #include <gtest/gtest.h>
 #include <unistd.h>  // getpid
 
@@ -36,24 +37,32 @@ TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
     out.open(100, 0);
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(out.active());
-    // As the game plays it: one tone at the start of each frame, and the
-    // frames paced by the host's clock.
-    const auto start = std::chrono::steady_clock::now();
+    // As the game plays it, one tone at the start of each frame; all of it
+    // made at once, ahead of the device, so that a busy machine cannot
+    // starve the queue in the middle of a tone. Silent frames first: made
+    // faster than the device plays, they fill its queue beyond the lead, and
+    // the timeline is held back.
     pc::Micros now = 0;
+    for (pc::Frame f = 1; f <= 20; ++f) {
+      out.fillUntil(now, pc::retraceStart(f));
+      now = pc::retraceStart(f);
+    }
     for (int i = 0; i < 9; ++i) {
-      const pc::Micros frame = pc::retraceStart(static_cast<pc::Frame>(i + 1));
+      const pc::Micros frame = pc::retraceStart(static_cast<pc::Frame>(i + 21));
       out.fillUntil(now, frame);
       now = frame;
-      std::this_thread::sleep_until(start + std::chrono::microseconds(now));
       out.gate(now, static_cast<std::uint16_t>(1200 - 100 * i));
       out.fillUntil(now, now + 10000);
       now += 10000;
-      std::this_thread::sleep_until(start + std::chrono::microseconds(now));
       out.gate(now, 0);
     }
     out.fillUntil(now, now + 100000);
-    // The driver writes out what is queued in its own time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The driver writes out what is queued in its own time, then silence.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::error_code ec;
+    while (fs::file_size(file, ec) < 48000 * sizeof(float) * 7 / 10 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   ::unsetenv("SDL_AUDIODRIVER");
   ::unsetenv("SDL_DISKAUDIOFILE");

@@ -68,13 +68,18 @@ start_game() {
   [ -n "$WID" ] || fail "no window"
 }
 
-# Waits for the game to end; sets STATUS.
-wait_end() {
-  for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
+# Whether the game ends within $1 tenths of a second.
+ends_within() {
+  for _ in $(seq "$1"); do
+    kill -0 "$GAME_PID" 2>/dev/null || return 0
     sleep 0.1
   done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+  ! kill -0 "$GAME_PID" 2>/dev/null
+}
+
+# Waits for the game to end; sets STATUS.
+wait_end() {
+  ends_within 100 || fail "the game did not end"
   STATUS=0
   wait "$GAME_PID" || STATUS=$?
   GAME_PID=

@@ -54,7 +54,14 @@ sleep 0.3
 xdotool click 1
 sleep 1
 capture play.ppm
+# Esc ends the game in the next frame of play. If a rock has just taken the
+# ship, the level-start box waits for a click first and the Esc waits in
+# the keyboard buffer, as it did on the PC.
 xdotool key Escape
+for _ in 1 2 3; do
+  ends_within 30 && break
+  xdotool click 1
+done
 wait_end
 
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -7,11 +7,4 @@ void ButtonLatch::press(int bit, bool down) {
   buttons_[bit].queue.push_back(down);
 }
 
-void ButtonLatch::clear() {
-  for (Button& b : buttons_) {
-    b.queue.clear();
-    b.changed = false;
-  }
-}
-
 }  // namespace host::window

@@ -38,13 +38,10 @@ class ButtonLatch {
       }
     }
   }
-  // Forgets changes not yet delivered, and lets the next ones go at once.
-  void clear();
-
  private:
   struct Button {
     bool down = false;
-    bool changed = false;  // has taken a state since the last clear
+    bool changed = false;  // has changed at all: the first change goes at once
     pc::Micros since = 0;
     std::deque<bool> queue;
   };

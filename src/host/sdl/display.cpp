@@ -63,6 +63,8 @@ bool Display::open(std::string& error) {
   }
   // Nearest neighbour: game pixels stay sharp squares (or 1:1.2 oblongs).
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The game keeps the VGA's 70 Hz by the clock, not by the monitor.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, pc::kScreenWidth,

@@ -1,7 +1,5 @@
 #include "host/sdl/keymap.h"
 
-#include <string>
-
 #include "host/common/keys.h"
 
 namespace host::window {
@@ -27,7 +25,7 @@ std::optional<pc::Keystroke> keystrokeForKey(SDL_Keycode key, Uint16 mod) {
     case SDLK_RIGHT: return keyByName("right");
     default: break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return keyByName("f" + std::to_string(key - SDLK_F1 + 1));
+  if (key >= SDLK_F1 && key <= SDLK_F10) return pc::Keystroke{static_cast<std::uint8_t>(scan::kF1 + (key - SDLK_F1)), 0};
   return std::nullopt;
 }
 

@@ -19,4 +19,11 @@ int runWindowed(const Options& options) {
   return runGame(host, data.path, options.mode);
 }
 
+std::string windowHelp(const Options& options) {
+  return "In the window: F11 or Alt+Enter full screen, F12 screenshot (karvosel-NNNN.png here).\n"
+         "Without --data: KARVOSEL.DAT here, else your own copy in $XDG_DATA_HOME/karvosel/\n"
+         "(~/.local/share/karvosel/), made from the installed one on the first run.\n" +
+         window::describeDataFile(options) + "\n";
+}
+
 }  // namespace host

@@ -24,6 +24,7 @@ constexpr int kFrozenWaitMs = 250;
 // A click that comes with the focus was meant for the window, not the game.
 constexpr auto kFocusClick = std::chrono::milliseconds(150);
 constexpr auto kTitleFlash = std::chrono::seconds(3);
+constexpr auto kLateToShow = std::chrono::milliseconds(7);
 
 int driverBit(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -102,6 +103,15 @@ void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
   }
   if (pc.vga.mode() != 0x13) return;
   openWindow(pc);
+  // A display that holds every picture back to its own refresh (forced
+  // vsync) must not slow the game: a retrace that comes late goes
+  // unshown, though never two in a row.
+  const bool late = Clock::now() - pacer_.due(pc::retraceStart(frame)) > kLateToShow;
+  if (late && !skipped_) {
+    skipped_ = true;
+    return;
+  }
+  skipped_ = false;
   pc.vga.toRgb(picture_.data());
   if (pc.mouse.visible()) drawArrow(picture_.data(), pc.mouse.x() / 2, pc.mouse.y());
   display_.show(picture_.data());
@@ -209,9 +219,10 @@ void WindowHost::motion(pc::Machine& pc, int dx, int dy) {
     pc.mouse.move(m.dx, m.dy);
     return;
   }
-  // The game slows the driver's cursor down to a fifth of the hand; while
-  // the cursor is shown it follows the hand one game pixel per mickey, as
-  // the ship does. The motion counters still get the mickeys.
+  // The game's sensitivity slows the driver's cursor to a fifth of the
+  // hand; while the cursor is shown it follows the hand one game pixel per
+  // mickey instead, as the ship does. The motion counters still get the
+  // mickeys.
   const int x = pc.mouse.x() / 2, y = pc.mouse.y();
   pc.mouse.move(m.dx, m.dy);
   pc.mouse.setPosition(2 * (x + m.dx), y + m.dy);

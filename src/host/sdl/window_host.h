@@ -67,6 +67,7 @@ class WindowHost final : public pc::Host {
   Clock::time_point focusedAt_{};
   std::array<bool, ButtonLatch::kButtons> swallowed_{};  // the click that gave focus
   std::vector<std::uint32_t> picture_;
+  bool skipped_ = false;  // the last retrace went unshown
   Clock::time_point titleUntil_{};
   bool titleFlashed_ = false;
 

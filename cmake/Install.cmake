@@ -1,0 +1,23 @@
+# Where `cmake --install` puts the game for a Linux player: the programs in
+# bin/, the data file in share/karvosel/, the desktop entry, the icon and the
+# manual pages. The programs' own install() rules sit with their targets.
+set(karvosel_dist ${PROJECT_SOURCE_DIR}/dist)
+
+install(FILES ${CMAKE_BINARY_DIR}/KARVOSEL.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/karvosel)
+install(FILES ${karvosel_dist}/karvosel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${karvosel_dist}/karvosel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${karvosel_dist}/karvosel-64.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
+        RENAME karvosel.png)
+install(FILES ${karvosel_dist}/karvosel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${karvosel_dist}/karvosel-dat.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The window finds the installed data file to make each player's own copy
+# from: at the prefix it was configured for, or, for an installation moved
+# elsewhere as a whole, beside its own program.
+if(TARGET karvosel_sdl)
+  file(RELATIVE_PATH karvosel_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
+       ${CMAKE_INSTALL_FULL_DATADIR}/karvosel/KARVOSEL.DAT)
+  target_compile_definitions(
+    karvosel_sdl PRIVATE KARVOSEL_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/karvosel/KARVOSEL.DAT"
+                         KARVOSEL_DATA_FROM_BINDIR="${karvosel_data_from_bin}")
+endif()
