@@ -1,0 +1,58 @@
+// Reading the archive: the palette, single entries, what the game's set-up
+// loads, and every picture in the file. Each load opens the file afresh
+// and walks the entries from the first, as the game does.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "play_scene.h"
+#include "res/res.h"
+#include "shell/game_state.h"
+
+namespace {
+
+void BM_LoadPalette(benchmark::State& state) {
+  bench::setUpPlayScene();
+  Palette palette;
+  for (auto _ : state) loadPalette(game.dataFileName, &palette);
+}
+BENCHMARK(BM_LoadPalette);
+
+// 0 the intro picture (a whole screen), 20 the ship, 33 the last entry.
+void BM_LoadImage(benchmark::State& state) {
+  bench::setUpPlayScene();
+  Image slot;
+  const auto entry = static_cast<std::int16_t>(state.range(0));
+  for (auto _ : state) loadImage(game.dataFileName, &slot, entry);
+  state.SetLabel(std::to_string(slot.width) + "x" + std::to_string(slot.height));
+  std::free(slot.pixels);
+}
+BENCHMARK(BM_LoadImage)->Arg(0)->Arg(20)->Arg(33);
+
+// The palette and the thirteen entries the game's set-up loads.
+void BM_LoadSetUpImages(benchmark::State& state) {
+  bench::setUpPlayScene();
+  Palette palette;
+  Image slots[13];
+  static const std::int16_t kEntries[13] = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 3};
+  for (auto _ : state) {
+    loadPalette(game.dataFileName, &palette);
+    for (int i = 0; i < 13; ++i) loadImage(game.dataFileName, &slots[i], kEntries[i]);
+  }
+  for (Image& s : slots) std::free(s.pixels);
+}
+BENCHMARK(BM_LoadSetUpImages);
+
+void BM_LoadWholeArchive(benchmark::State& state) {
+  bench::setUpPlayScene();
+  Palette palette;
+  Image slots[34];
+  for (auto _ : state) {
+    loadPalette(game.dataFileName, &palette);
+    for (std::int16_t e = 0; e < 34; ++e) loadImage(game.dataFileName, &slots[e], e);
+  }
+  for (Image& s : slots) std::free(s.pixels);
+}
+BENCHMARK(BM_LoadWholeArchive);
+
+}  // namespace
