@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libgmock-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool x11-apps imagemagick netpbm sox clang libclang-rt-14-dev libbenchmark-dev valgrind)
+  packages+=(xvfb xdotool x11-apps libx11-dev imagemagick netpbm sox strace clang libclang-rt-14-dev libbenchmark-dev valgrind)
 fi
 
 missing=()

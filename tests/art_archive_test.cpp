@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -83,7 +85,9 @@ int runBuilder(const std::string& artDir, const std::string& out, std::string& e
 }
 
 fs::path freshDir(const std::string& name) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("karvosel_art_" + name);
+  // One folder per process: several test runs may share the machine.
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("karvosel_art_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
