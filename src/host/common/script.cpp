@@ -33,7 +33,13 @@ std::vector<Word> splitWords(std::string_view line) {
   return words;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+  // Built by appending: GCC 12 gives a false -Wrestrict for "'" + s + "'".
+  std::string out(1, '\'');
+  out.append(s);
+  out.push_back('\'');
+  return out;
+}
 
 template <typename T>
 bool parseNumber(std::string_view s, T& out) {
