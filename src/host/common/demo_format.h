@@ -82,7 +82,7 @@ struct Demo {
   std::uint64_t dataSize = 0;
   std::uint64_t dataChecksum = 0;
   std::vector<std::uint8_t> scoreTail;
-  std::uint64_t checkpointInterval = 64;
+  std::uint64_t checkpointInterval = 256;
   std::vector<DemoRun> runs;
   std::vector<DemoCheckpoint> checkpoints;
   DemoEnd end;

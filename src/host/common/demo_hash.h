@@ -1,8 +1,8 @@
 // The 64-bit hash behind every checksum of a demo: of the data file, of the
 // demo's own bytes and of the game's state. Eight bytes at a time (read as
-// little-endian words, so the value is the same on every machine), each
-// step a bijection of the running value, so that one changed word always
-// changes the result.
+// little-endian words, so the value is the same on every machine) in four
+// interleaved lanes; every step is a bijection of the running value, so that
+// one changed word always changes the result.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "host/common/demo_hash.h"
-#include "host/common/demo_state.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 
@@ -142,6 +141,7 @@ bool DemoSession::prepareRecording(const Options& options, const std::string& da
   demo_.scoreTail.assign(data->end() - static_cast<std::ptrdiff_t>(scoreTailSize(data->size())), data->end());
   gameDataFile_ = dataFile;
   mode_ = options.mode;
+  lastCall_ = std::make_unique<StateSnapshot>();
   return true;
 }
 
@@ -189,9 +189,10 @@ bool DemoSession::prepareReplay(const Options& options, const std::string& dataF
 void DemoSession::enterHostCall(const pc::Machine& pc, std::uint64_t number, std::optional<pc::Frame> retrace) {
   if (kind_ == Kind::record) {
     // Any call may turn out to be the one the run ends in.
-    lastCall_ = {number, pc.frame(), stateHash(pc)};
+    lastCall_->take(pc);
+    lastCallFrame_ = pc.frame();
     if (retrace && *retrace > 0 && *retrace % demo_.checkpointInterval == 0) {
-      demo_.checkpoints.push_back({*retrace, lastCall_.hash});
+      demo_.checkpoints.push_back({*retrace, stateHash(pc)});
     }
     return;
   }
@@ -199,7 +200,7 @@ void DemoSession::enterHostCall(const pc::Machine& pc, std::uint64_t number, std
     const DemoCheckpoint& checkpoint = demo_.checkpoints[nextCheckpoint_];
     if (*retrace >= checkpoint.frame) {
       ++nextCheckpoint_;
-      if (*retrace != checkpoint.frame || stateHash(pc) != checkpoint.hash) {
+      if (*retrace != checkpoint.frame || checkedHash(pc) != checkpoint.hash) {
         leaveSync(*retrace, "the game's state differs from the recording");
       }
     }
@@ -208,12 +209,19 @@ void DemoSession::enterHostCall(const pc::Machine& pc, std::uint64_t number, std
     if (player_->played() != demo_.end.answerCount) {
       leaveSync(pc.frame(), "the game has asked for fewer answers than were recorded");
     }
-    if (pc.frame() != demo_.end.frame || stateHash(pc) != demo_.end.hash) {
+    if (pc.frame() != demo_.end.frame || checkedHash(pc) != demo_.end.hash) {
       leaveSync(pc.frame(), "the game's state at the end differs from the recording");
     }
     reachedEnd_ = true;
     pc::exitProgram(0);
   }
+}
+
+std::uint64_t DemoSession::checkedHash(const pc::Machine& pc) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t h = stateHash(pc);
+  checking_ += std::chrono::steady_clock::now() - start;
+  return h;
 }
 
 std::optional<std::uint64_t> DemoSession::replay(pc::InputPoll poll) {
@@ -223,6 +231,12 @@ std::optional<std::uint64_t> DemoSession::replay(pc::InputPoll poll) {
   if (answer->kind != poll) {
     leaveSync(pc::machine().frame(), std::string("the game asks ") + pollName(poll) + " where the recording has " +
                                          pollName(answer->kind));
+  }
+  if (poll == pc::InputPoll::mouseState) {
+    // The game never sees the driver's cursor now, but a window draws it:
+    // it goes where the recorded one was.
+    pc::machine().mouse.setPosition(static_cast<std::int16_t>(answer->value >> 16),
+                                    static_cast<std::int16_t>(answer->value));
   }
   return answer->value;
 }
@@ -249,8 +263,8 @@ int DemoSession::finishRecording(std::optional<int> status) {
   if (endedIn_ != 0) {
     end.how = DemoEnd::How::host;
     end.hostCall = endedIn_;
-    end.frame = lastCall_.frame;
-    end.hash = lastCall_.hash;
+    end.frame = lastCallFrame_;
+    end.hash = lastCall_->hash();
   } else {
     end.how = DemoEnd::How::game;
     end.hostCall = 0;
@@ -272,7 +286,9 @@ int DemoSession::finishRecording(std::optional<int> status) {
 }
 
 int DemoSession::finishReplay(std::optional<int> status) {
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  // The game's own time: the replay's checks of its state are not counted.
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_ - checking_).count();
   const std::uint64_t frame = pc::poweredOn() ? pc::machine().frame() : 0;
   bool stoppedEarly = false;
   if (!leftSyncAt_ && !reachedEnd_) {
@@ -281,7 +297,7 @@ int DemoSession::finishReplay(std::optional<int> status) {
       stoppedEarly = true;
     } else if (demo_.end.how != DemoEnd::How::game || player_->played() != demo_.end.answerCount ||
                frame != demo_.end.frame || *status != demo_.end.status ||
-               stateHash(pc::machine()) != demo_.end.hash) {
+               checkedHash(pc::machine()) != demo_.end.hash) {
       leftSyncAt_ = frame;
       syncReport_ = "the game ended otherwise than in the recording";
     } else {

@@ -17,6 +17,7 @@
 
 #include "host/common/demo_files.h"
 #include "host/common/demo_format.h"
+#include "host/common/demo_state.h"
 #include "host/common/demo_tape.h"
 #include "host/common/options.h"
 #include "pc/host.h"
@@ -55,12 +56,6 @@ class DemoSession final : public pc::InputTap {
  private:
   class FrontEnd;
   friend class FrontEnd;
-  struct Call {
-    std::uint64_t number = 0;
-    std::uint64_t frame = 0;
-    std::uint64_t hash = 0;
-  };
-
   DemoSession(Kind kind, std::string demoFile, pc::Host& frontEnd);
   bool prepareRecording(const Options& options, const std::string& dataFile, int& status);
   bool prepareReplay(const Options& options, const std::string& dataFile, int& status);
@@ -69,6 +64,7 @@ class DemoSession final : public pc::InputTap {
   void enterHostCall(const pc::Machine& pc, std::uint64_t number, std::optional<pc::Frame> retrace);
   void endedInHostCall(std::uint64_t number) { endedIn_ = number; }
   [[noreturn]] void leaveSync(std::uint64_t frame, std::string reason);
+  std::uint64_t checkedHash(const pc::Machine& pc);
   int finishRecording(std::optional<int> status);
   int finishReplay(std::optional<int> status);
 
@@ -79,9 +75,10 @@ class DemoSession final : public pc::InputTap {
   std::optional<std::string> mode_;
   Demo demo_;
 
-  // Recording.
+  // Recording: the state as the latest call to the front end began.
   DemoRecorder recorder_;
-  Call lastCall_;
+  std::unique_ptr<StateSnapshot> lastCall_;
+  std::uint64_t lastCallFrame_ = 0;
 
   // Replaying.
   ScratchFile scratch_;
@@ -91,6 +88,7 @@ class DemoSession final : public pc::InputTap {
   std::optional<std::uint64_t> leftSyncAt_;
   std::string syncReport_;
   std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::duration checking_{};
 
   std::uint64_t endedIn_ = 0;  // the host call the run ended in, if any
 };

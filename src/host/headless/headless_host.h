@@ -31,8 +31,10 @@ class HeadlessHost final : public pc::Host {
   std::ofstream toneLog_;
 };
 
-// The whole headless program: reads the script, runs the game and returns
-// the exit status (2 for a bad script, 1 when an output cannot be created).
+// The whole headless program: reads the script, runs the game (with the
+// options' demo, if any) and returns the exit status (2 for a bad script or
+// a demo refused, 1 when an output cannot be created or a replay leaves
+// sync).
 int runHeadless(const Options& options);
 
 }  // namespace host

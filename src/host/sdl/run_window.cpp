@@ -16,7 +16,7 @@ int runWindowed(const Options& options) {
     std::fprintf(stderr, "karvosel: made your own copy of the game data, %s\n", data.path.c_str());
   }
   window::WindowHost host(options);
-  return runGame(host, data.path, options.mode);
+  return runGame(host, data.path, options);
 }
 
 std::string windowHelp(const Options& options) {
