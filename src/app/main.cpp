@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
 #ifdef KARVOSEL_HAVE_SDL
-  return host::runProgram(argc, argv, &host::runWindowed);
+  return host::runProgram(argc, argv, &host::runWindowed, &host::windowHelp);
 #else
   return host::runProgram(argc, argv, nullptr);
 #endif

@@ -151,7 +151,7 @@ std::string usageText() {
          "\n"
          "The window:\n"
          "  --fullscreen        fill the screen\n"
-         "  --scale N           window size as a multiple of 320x200 (1 to 16)\n"
+         "  --scale N           window size as N x 320x240 (320x200 with --no-aspect), 1..16\n"
          "  --no-aspect         square pixels instead of the 4:3 picture\n"
          "  --mouse-speed F     mouse motion factor (default 1.0)\n"
          "  --volume 0..100     speaker volume (default 80)\n"

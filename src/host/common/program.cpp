@@ -6,7 +6,7 @@
 
 namespace host {
 
-int runProgram(int argc, char** argv, WindowRunner runWindow) {
+int runProgram(int argc, char** argv, WindowRunner runWindow, WindowHelp windowHelp) {
   std::string error;
   const auto options = parseOptions(argc, argv, error);
   if (options && (options->recordFile.has_value() + options->playbackFile.has_value() +
@@ -19,6 +19,7 @@ int runProgram(int argc, char** argv, WindowRunner runWindow) {
   }
   if (options->help) {
     std::fputs(usageText().c_str(), stdout);
+    if (windowHelp) std::fputs(("\n" + windowHelp(*options)).c_str(), stdout);
     return 0;
   }
   // A timedemo measures the game alone, so it never opens the window.
