@@ -92,7 +92,7 @@ std::vector<std::uint8_t> payloadWith(const std::vector<std::uint8_t>& runs, std
   std::vector<std::uint8_t> p;
   const std::string program = host::kProgramVersion;
   p.push_back(static_cast<std::uint8_t>(program.size()));
-  p.insert(p.end(), program.begin(), program.end());
+  for (const char c : program) p.push_back(static_cast<std::uint8_t>(c));  // (insert trips GCC 12 at -O2)
   p.push_back(0);                           // mode
   p.push_back(100);                         // data size
   p.insert(p.end(), 8, 0x11);               // data checksum
