@@ -85,28 +85,7 @@ void setUpPlayScene() {
 void playFrame() {
   frameHost().frameStarts();
   moveTheMouse();
-  // The main loop's pass, step by step.
-  pollKey();  // no key is ever waiting
-  mousePoll();
-  mouseReadMotion();
-  if (game.mouseDX != 0 || game.mouseDY != 0) moveShip();
-  if (game.mouseButtons != 0) handleButtons();
-  waitRetrace();
-  game.framePhase += 1;
-  if (game.framePhase == 3) {
-    updateRocks();
-    updateStarfield();
-    shieldDrainStep();
-    game.framePhase = 0;
-  }
-  if (game.framePhase == 1) updateRocks();
-  if (game.shotActive != 0) updateShot();
-  if (game.fireCooldown > 0) fireCooldownStep();
-  timerTextStep();
-  if (game.shotSound != 0 && game.soundOn != 0) shotSoundStep();
-  statusTextStep();
-  if (game.shieldActive == 0 && game.shipRestored == 0) plainShipRestoreStep();
-  game.shieldActive = 0;
+  mainLoopPass();  // no key is ever waiting
   frameHost().frameEnds();
   keepScene();
   ++framesPlayed;

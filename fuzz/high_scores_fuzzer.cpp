@@ -20,19 +20,6 @@ std::int32_t le32(const std::uint8_t* p) {
   return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// The list screen's rows: initials, points and level mark of each entry.
-void drawRows() {
-  const HighScoreTable& t = game.highScores;
-  for (int i = 0; i < 10; ++i) {
-    const auto y = static_cast<std::int16_t>(45 + 9 * i);
-    drawText(t.initials[i], 68, y, 0, 186);
-    char points[12];
-    pc::ltoa(t.points[i], points, 10);
-    drawText(points, 137, y, 0, 186);
-    drawChar(static_cast<std::uint8_t>(t.levelMarks[i]), 241, y, 0, 186);
-  }
-}
-
 void checkTerminators() {
   for (int i = 0; i < 10; ++i)
     if (game.highScores.initials[i][3] != 0) fuzz::broken("initials " + std::to_string(i) + " lost their end");
@@ -78,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game.highScores = HighScoreTable{};
   if (!fuzz::survives([&] { readHighScores(path.c_str()); })) fuzz::broken("a readable file was refused");
   checkTerminators();
-  drawRows();
+  drawHighScoreRows();
   insertHighScore(initials, points, mark);
   checkTerminators();
   if (!fuzz::survives([&] { writeHighScores(path.c_str()); })) fuzz::broken("a writable file was refused");

@@ -62,7 +62,7 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
 void broken(const std::string& what) {
   // The fuzzers run with the program's own output closed; the sanitizers'
   // report channel stays open.
-  __sanitizer_report_error_summary(what.c_str());
+  __sanitizer_report_error_summary(("FAULT: " + what).c_str());
   std::abort();
 }
 

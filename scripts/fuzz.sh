@@ -34,7 +34,7 @@ for name in "${names[@]}"; do
     printf '%-12s %12s executions in %ss, corpus %s files\n' "$name" "${runs:-?}" "$seconds" "$(ls "$work" | wc -l)"
   else
     printf '%-12s FAILED (status %d) after %s executions; see %s\n' "$name" "$status" "${runs:-?}" "$log"
-    grep -E 'SUMMARY|ERROR|Test unit written' "$log" | head -5 || true
+    grep -E '^FAULT|ERROR: [A-Za-z]*Sanitizer|runtime error|Test unit written' "$log" | head -5 || true
     failed+=("$name")
   fi
 done

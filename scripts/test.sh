@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
+# A short run of every fuzzer (clang, libFuzzer) over its seed corpus.
+scripts/fuzz.sh "${KARVOSEL_FUZZ_SECONDS:-10}"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$(nproc)"
 ctest --preset asan -j"$(nproc)"

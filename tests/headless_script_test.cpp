@@ -48,6 +48,7 @@ TEST(HeadlessScript, EachEventReadsItsArguments) {
       {"at 5 vga dump.bin # the raw window", 5, Kind::vga, 0, 0, 0, "dump.bin"},
       {"at 5 state s.json#comment", 5, Kind::state, 0, 0, 0, "s.json"},
       {"at 6 quit\r", 6, Kind::quit, 0, 0, 0, ""},
+      {"at 1 vga o\r\r", 1, Kind::vga, 0, 0, 0, "o"},  // a carriage return is blank, not a name
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.line);

@@ -105,7 +105,7 @@ std::optional<std::string> findStrace() {
 class Scratch {
  public:
   Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "karvosel-kill-XXXXXX").string();
+    std::string pattern = (fs::path(testing::TempDir()) / "karvosel-kill-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
     root_ = pattern;
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

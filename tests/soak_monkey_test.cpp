@@ -185,7 +185,7 @@ class MonkeyHost final : public pc::Host {
 class DataCopy {
  public:
   DataCopy() {
-    std::string pattern = (fs::temp_directory_path() / "karvosel-soak-XXXXXX").string();
+    std::string pattern = (fs::path(testing::TempDir()) / "karvosel-soak-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
     dir_ = pattern;
     std::ifstream in(KARVOSEL_BINARY_DIR "/KARVOSEL.DAT", std::ios::binary);
@@ -242,12 +242,16 @@ TEST(SoakTest, MonkeyKeepsEveryInvariantOfPlay) {
     shortenLevels();
     monkey.startRun(std::min<std::uint64_t>(runFrames, frames - stats.frames));
     ++stats.runs;
+    // The game's closing messages, one a run, are kept for a run that fails.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int status = host::runGame(monkey, data.path(), mode ? std::optional<std::string>(mode) : std::nullopt);
+    const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     if (status == 0 && game.level == 9) ++stats.gamesWon;
     pc::powerOff();
     ASSERT_FALSE(finding.found()) << "seed " << seed << ", run " << stats.runs << " (mode "
                                   << (mode ? mode : "none") << "), frame " << finding.frame << ": " << finding.what;
-    ASSERT_TRUE(status == 0 || status == 3) << "run " << stats.runs << " ended with status " << status;
+    ASSERT_TRUE(status == 0 || status == 3) << "run " << stats.runs << " ended with status " << status << ": " << said;
   }
 
   std::printf("soak: seed %llu, %llu frames (%llu of them in play) in %llu runs; %llu levels cleared, %llu games "

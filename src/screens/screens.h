@@ -4,6 +4,7 @@
 
 void showIntro();
 void titleMenu();
+void drawHighScoreRows();
 
 void readHighScores(const char* fileName);
 void writeHighScores(const char* fileName);

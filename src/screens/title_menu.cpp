@@ -44,17 +44,6 @@ void showTitle() {
   drawImage(80, 50, game.pictureImage);
 }
 
-void drawHighScoreRows() {
-  for (int i = 0; i < 10; ++i) {
-    const std::int16_t y = static_cast<std::int16_t>(45 + 9 * i);
-    drawText(game.highScores.initials[i], 68, y, 0, 186);
-    char points[12];  // a sign, ten digits and the terminator
-    pc::ltoa(game.highScores.points[i], points, 10);
-    drawText(points, 137, y, 0, 186);
-    drawChar(static_cast<std::uint8_t>(game.highScores.levelMarks[i]), 241, y, 0, 186);
-  }
-}
-
 void showHighScoreList(Image listBackground) {
   mouseHide();
   fadeOut();
@@ -133,4 +122,16 @@ void titleMenu() {
   loadImage(game.dataFileName, &game.backdropImage, 3);
   mouseHide();
   mouseSetRange(0, 0, 320, 200);
+}
+
+// The list screen's ten rows: initials, points and level mark.
+void drawHighScoreRows() {
+  for (int i = 0; i < 10; ++i) {
+    const std::int16_t y = static_cast<std::int16_t>(45 + 9 * i);
+    drawText(game.highScores.initials[i], 68, y, 0, 186);
+    char points[12];  // a sign, ten digits and the terminator
+    pc::ltoa(game.highScores.points[i], points, 10);
+    drawText(points, 137, y, 0, 186);
+    drawChar(static_cast<std::uint8_t>(game.highScores.levelMarks[i]), 241, y, 0, 186);
+  }
 }

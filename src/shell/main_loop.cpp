@@ -5,29 +5,33 @@
 #include "play/play.h"
 #include "shell/shell.h"
 
+bool mainLoopPass() {
+  if (pollKey() == 1) return false;
+  mousePoll();
+  mouseReadMotion();
+  if (game.mouseDX != 0 || game.mouseDY != 0) moveShip();
+  if (game.mouseButtons != 0) handleButtons();
+  waitRetrace();
+  game.framePhase += 1;
+  if (game.framePhase == 3) {
+    updateRocks();
+    updateStarfield();
+    shieldDrainStep();
+    game.framePhase = 0;
+  }
+  if (game.framePhase == 1) updateRocks();
+  if (game.shotActive != 0) updateShot();
+  if (game.fireCooldown > 0) fireCooldownStep();
+  timerTextStep();
+  if (game.shotSound != 0 && game.soundOn != 0) shotSoundStep();
+  statusTextStep();
+  if (game.shieldActive == 0 && game.shipRestored == 0) plainShipRestoreStep();
+  game.shieldActive = 0;
+  return true;
+}
+
 void mainLoop() {
-  while (true) {
-    if (pollKey() == 1) break;
-    mousePoll();
-    mouseReadMotion();
-    if (game.mouseDX != 0 || game.mouseDY != 0) moveShip();
-    if (game.mouseButtons != 0) handleButtons();
-    waitRetrace();
-    game.framePhase += 1;
-    if (game.framePhase == 3) {
-      updateRocks();
-      updateStarfield();
-      shieldDrainStep();
-      game.framePhase = 0;
-    }
-    if (game.framePhase == 1) updateRocks();
-    if (game.shotActive != 0) updateShot();
-    if (game.fireCooldown > 0) fireCooldownStep();
-    timerTextStep();
-    if (game.shotSound != 0 && game.soundOn != 0) shotSoundStep();
-    statusTextStep();
-    if (game.shieldActive == 0 && game.shipRestored == 0) plainShipRestoreStep();
-    game.shieldActive = 0;
+  while (mainLoopPass()) {
   }
   fatalExit("Thanks for playing! Karvosel, v1.01");
 }

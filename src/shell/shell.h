@@ -13,6 +13,8 @@ void allocTextBuffers();
 
 void initGame();
 void mainLoop();
+// One pass of the main loop, one frame; false when Esc ends the loop.
+bool mainLoopPass();
 
 // Text mode, the message with a newline, and the end of the program. Normal
 // ends print to standard output with status 0, errors to standard error

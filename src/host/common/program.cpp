@@ -19,7 +19,10 @@ int runProgram(int argc, char** argv, WindowRunner runWindow, WindowHelp windowH
   }
   if (options->help) {
     std::fputs(usageText().c_str(), stdout);
-    if (windowHelp) std::fputs(("\n" + windowHelp(*options)).c_str(), stdout);
+    if (windowHelp) {
+      std::fputs("\n", stdout);
+      std::fputs(windowHelp(*options).c_str(), stdout);
+    }
     return 0;
   }
   // A timedemo measures the game alone, so it never opens the window.

@@ -13,7 +13,7 @@
 namespace host {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The words of a line, each with where it starts in the line.
 struct Word {
