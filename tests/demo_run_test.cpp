@@ -25,6 +25,8 @@
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"
+#include "support/files.h"
+#include "support/small_archive.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 
@@ -32,42 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Entries 0 to 33 at the sizes the game draws them, each in a pattern of
-// its own; a palette whose entries all differ.
-dat::Archive smallArchive() {
-  dat::Archive a;
-  for (int i = 0; i < 256; ++i) {
-    a.palette[3 * i] = static_cast<std::uint8_t>(i % 64);
-    a.palette[3 * i + 1] = static_cast<std::uint8_t>((i * 7) % 64);
-    a.palette[3 * i + 2] = static_cast<std::uint8_t>((i / 4) % 64);
-  }
-  for (int e = 0; e < 34; ++e) {
-    int w = 320, h = 200;
-    if (e == 1) w = 160, h = 85;
-    if (e >= 4 && e <= 10) w = 100, h = 100;
-    if (e >= 11 && e <= 19) w = 20, h = 11;
-    if (e == 20 || e == 21) w = 40, h = 20;
-    if (e >= 22 && e <= 31) w = 27, h = 23;
-    dat::Picture p{w, h, {}};
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) p.pixels.push_back(static_cast<std::uint8_t>(4 + (x / 8 + y / 8 + 7 * e) % 236));
-    }
-    a.entries.push_back(std::move(p));
-  }
-  return a;
-}
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::uint8_t> readBytes(const fs::path& path) {
-  const std::string s = readText(path);
-  return {s.begin(), s.end()};
-}
+using testfiles::smallArchive;
+using testfiles::readText;
+using testfiles::readBytes;
 
 // The game's variables without the data file's name, which a replay reads
 // under another.

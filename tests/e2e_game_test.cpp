@@ -20,27 +20,16 @@
 #include "pc/machine.h"
 #include "pc/rom_font.h"
 #include "shell/game_state.h"
+#include "support/files.h"
+#include "support/small_archive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::uint8_t> readBytes(const fs::path& path) {
-  const std::string s = readText(path);
-  return {s.begin(), s.end()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::readText;
+using testfiles::readBytes;
+using testfiles::writeBytes;
 
 // A moment of a run, found by watching the game's variables at every retrace.
 struct Moment {

@@ -22,42 +22,14 @@
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"
+#include "support/files.h"
+#include "support/small_archive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Entries 0 to 33 at the sizes the game draws them, each in a pattern and
-// colour range of its own; a palette whose entries all differ.
-dat::Archive smallArchive() {
-  dat::Archive a;
-  for (int i = 0; i < 256; ++i) {
-    a.palette[3 * i] = static_cast<std::uint8_t>(i % 64);
-    a.palette[3 * i + 1] = static_cast<std::uint8_t>((i * 7) % 64);
-    a.palette[3 * i + 2] = static_cast<std::uint8_t>((i / 4) % 64);
-  }
-  for (int e = 0; e < 34; ++e) {
-    int w = 320, h = 200;
-    if (e == 1) w = 160, h = 85;
-    if (e >= 4 && e <= 10) w = 100, h = 100;
-    if (e >= 11 && e <= 19) w = 20, h = 11;
-    if (e == 20 || e == 21) w = 40, h = 20;
-    if (e >= 22 && e <= 31) w = 27, h = 23;
-    dat::Picture p{w, h, {}};
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) p.pixels.push_back(static_cast<std::uint8_t>(4 + (x / 8 + y / 8 + 7 * e) % 236));
-    }
-    a.entries.push_back(std::move(p));
-  }
-  return a;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testfiles::smallArchive;
 
 // Holds the left button on the menu's play item from the first frame, so
 // that the intro and the title menu both give way to the first level.
@@ -206,7 +178,7 @@ TEST_F(HeadlessRun, CapturesLandAtTheirFrame) {
   int changes = 0;
   for (pc::Frame f = first; f <= last; ++f) {
     SCOPED_TRACE(f);
-    const std::string vga = readFile(dir / (std::to_string(f) + ".vga"));
+    const std::string vga = testfiles::readText(dir / (std::to_string(f) + ".vga"));
     ASSERT_EQ(vga.size(), 65536u + 768u);
     ASSERT_TRUE(vga == watcher.seen[f]) << "the dump is not the display of its frame";
     changes += watcher.seen[f] != watcher.seen[f - 1];
@@ -216,7 +188,7 @@ TEST_F(HeadlessRun, CapturesLandAtTheirFrame) {
 
 TEST_F(HeadlessRun, AScreenshotShowsTheColoursOfTheDac) {
   ASSERT_EQ(run(std::string(kIntoPlay) + "at 300 screenshot $/shot.png\nat 300 vga $/screen.vga\nat 301 quit\n"), 0);
-  const std::string vga = readFile(dir / "screen.vga");
+  const std::string vga = testfiles::readText(dir / "screen.vga");
   ASSERT_EQ(vga.size(), 65536u + 768u);
   png_uint_32 width = 0, height = 0;
   const std::vector<std::uint8_t> rgb = decodePng(dir / "shot.png", width, height);
@@ -260,7 +232,7 @@ TEST_F(HeadlessRun, TwoRunsGiveTheSameBytes) {
     ASSERT_EQ(host::runGame(watcher, data.string(), std::nullopt), 0);
     std::vector<std::string> got;
     for (const char* name : outputs) {
-      got.push_back(readFile(dir / name));
+      got.push_back(testfiles::readText(dir / name));
       fs::remove(dir / name);
     }
     if (round == 0) {
