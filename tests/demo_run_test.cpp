@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "datlib/archive_writer.h"
+#include "pc/file_replace.h"
 #include "host/common/demo_files.h"
 #include "host/common/demo_format.h"
 #include "host/common/demo_hash.h"
@@ -114,7 +115,7 @@ class DemoRun : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  void writeArchive(const dat::Archive& a) const { ASSERT_TRUE(dat::writeFileAtomically(data.string(), dat::serialize(a))); }
+  void writeArchive(const dat::Archive& a) const { ASSERT_TRUE(pc::replaceFile(data.string(), dat::serialize(a))); }
   std::string at(const std::string& name) const { return (dir / name).string(); }
   // `$` in a script stands for the test's directory.
   std::optional<host::Script> script(std::string text) const {
@@ -295,7 +296,7 @@ TEST_F(DemoRun, ADemoThatDoesNotFitIsRefusedAndNothingStarts) {
   dat::Archive otherArt = smallArchive();
   otherArt.entries[26].pixels[100] ^= 1;
   const fs::path otherData = dir / "other.dat";
-  ASSERT_TRUE(dat::writeFileAtomically(otherData.string(), dat::serialize(otherArt)));
+  ASSERT_TRUE(pc::replaceFile(otherData.string(), dat::serialize(otherArt)));
 
   struct Case {
     const char* name;
@@ -407,7 +408,7 @@ TEST_F(DemoRun, AReplayOfAChangedGameTellsWhereItLeftSync) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(dat::writeFileAtomically(data.string(), originalData));
+    ASSERT_TRUE(pc::replaceFile(data.string(), originalData));
     // Where the changed game, played live with the same input, first differs.
     resetGameState();
     c.change();

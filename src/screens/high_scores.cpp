@@ -7,8 +7,8 @@
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
+#include "pc/file_replace.h"
 #include "res/res.h"
-#include "screens/file_replace.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 
@@ -88,7 +88,7 @@ void writeHighScores(const char* fileName) {
   const auto at = static_cast<std::size_t>(offset);
   if (bytes.size() < at + kTailSize) bytes.resize(at + kTailSize);
   encodeTail(bytes.data() + at);
-  if (!replaceFile(fileName, bytes)) failHighScores();
+  if (!pc::replaceFile(fileName, bytes)) failHighScores();
 }
 
 void insertHighScore(const char* initials, std::int32_t points, char levelMark) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "artgen/art_set.h"
+#include "pc/file_replace.h"
 #include "artgen/build_archive.h"
 #include "artgen/preview.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
       if (!dir.empty()) std::filesystem::create_directories(dir, ignored);
     const art::ArtSet set = art::loadArtSet(artDir);
     const art::BuiltArchive built = art::buildArchive(set);
-    if (!dat::writeFileAtomically(outFile, dat::serialize(built.archive))) {
+    if (!pc::replaceFile(outFile, dat::serialize(built.archive))) {
       std::perror(outFile.c_str());
       return 1;
     }

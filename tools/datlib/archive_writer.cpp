@@ -1,8 +1,6 @@
 #include "datlib/archive_writer.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 namespace dat {
 
@@ -50,20 +48,5 @@ std::vector<std::uint8_t> serialize(const Archive& archive) {
   return out;
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !flushed || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    std::remove(temp.c_str());
-    errno = saved;
-    return false;
-  }
-  return true;
-}
 
 }  // namespace dat

@@ -28,8 +28,5 @@ std::vector<std::uint8_t> encodeRle(const std::uint8_t* pixels, std::size_t coun
 
 std::vector<std::uint8_t> serialize(const Archive& archive);
 
-// Writes bytes to path through a temporary file renamed over it, so that no
-// half-written file is ever left. Returns false (with errno set) on failure.
-bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace dat

@@ -1,4 +1,5 @@
 #include "datlib/file_bytes.h"
+#include "pc/file_replace.h"
 
 #include <sys/stat.h>
 
@@ -33,7 +34,7 @@ std::vector<std::uint8_t> readFileBytes(const std::string& path) {
 }
 
 void writeFileOrThrow(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (!writeFileAtomically(path, bytes)) throw DataError(failure("write", path));
+  if (!pc::replaceFile(path, bytes)) throw DataError(failure("write", path));
 }
 
 bool fileExists(const std::string& path) {

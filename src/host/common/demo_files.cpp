@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "host/common/demo_format.h"
+#include "pc/file_replace.h"
 
 namespace host {
 namespace {
@@ -52,17 +53,9 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path, 
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-  const std::string temp = temporaryNameFor(path);
-  if (!writeBytes(temp, bytes, error)) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  if (pc::replaceFile(path, bytes)) return true;
+  error = std::strerror(errno);
+  return false;
 }
 
 bool canCreate(const std::string& path, std::string& error) {
