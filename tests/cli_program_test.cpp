@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "host/common/program.h"
+#include "support/run_program.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"
 
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testfiles::Outcome;
 
 class CliProgram : public ::testing::Test {
  protected:
@@ -36,17 +33,7 @@ class CliProgram : public ::testing::Test {
   }
 
   Outcome run(std::vector<std::string> words, host::WindowRunner window = nullptr) {
-    words.insert(words.begin(), "karvosel");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    Outcome o;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    o.status = host::runProgram(static_cast<int>(words.size()), argv.data(), window);
-    o.out = testing::internal::GetCapturedStdout();
-    o.err = testing::internal::GetCapturedStderr();
-    return o;
+    return testfiles::runProgram(std::move(words), window);
   }
   std::string missingData() const { return (dir / "none.dat").string(); }
 

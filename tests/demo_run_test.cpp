@@ -27,6 +27,7 @@
 #include "pc/machine.h"
 #include "shell/game_state.h"
 #include "support/files.h"
+#include "support/run_program.h"
 #include "support/small_archive.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
@@ -92,11 +93,7 @@ constexpr const char* kPlay =
     "at 770 press left\n"
     "at 790 move -50 20\n";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testfiles::Outcome;
 
 class DemoRun : public ::testing::Test {
  protected:
@@ -144,17 +141,7 @@ class DemoRun : public ::testing::Test {
 
   Outcome program(std::vector<std::string> words) {
     resetGameState();
-    words.insert(words.begin(), "karvosel");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    Outcome o;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    o.status = host::runProgram(static_cast<int>(words.size()), argv.data(), nullptr);
-    o.out = testing::internal::GetCapturedStdout();
-    o.err = testing::internal::GetCapturedStderr();
-    return o;
+    return testfiles::runProgram(std::move(words));
   }
 
   // Records `text` headless into `demo`; returns the run's status.
