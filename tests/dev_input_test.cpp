@@ -68,6 +68,20 @@ TEST_F(InputTest, MouseStartsHiddenAtTheCentre) {
   EXPECT_TRUE(machine().mouse.visible());
   mouseHide();
   EXPECT_FALSE(machine().mouse.visible());
+  // As the driver counts them: a second show does not outweigh the next hide,
+  // and two hides need two shows.
+  mouseShow();
+  mouseShow();
+  mouseHide();
+  EXPECT_FALSE(machine().mouse.visible());
+  mouseShow();
+  EXPECT_TRUE(machine().mouse.visible());
+  mouseHide();
+  mouseHide();
+  mouseShow();
+  EXPECT_FALSE(machine().mouse.visible());
+  mouseShow();
+  EXPECT_TRUE(machine().mouse.visible());
 }
 
 TEST_F(InputTest, HorizontalCoordinatesAreHalvedAndRangesDoubled) {

@@ -17,7 +17,7 @@ void Mouse::reset() {
   speedX_ = speedY_ = 50;
   threshold_ = 64;
   carryX_ = carryY_ = 0;
-  shown_ = 0;
+  shown_ = -1;
   hotX_ = hotY_ = 0;
   masks_.fill(0);
   customCursor_ = false;

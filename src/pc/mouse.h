@@ -42,9 +42,13 @@ class Mouse {
   int speedX() const { return speedX_; }
   int speedY() const { return speedY_; }
   int threshold() const { return threshold_; }
-  void show() { ++shown_; }
+  // The driver's cursor counter: -1 hidden at reset, each hide one lower,
+  // each show one higher but never above 0, shown at 0.
+  void show() {
+    if (shown_ < 0) ++shown_;
+  }
   void hide() { --shown_; }
-  bool visible() const { return shown_ > 0; }
+  bool visible() const { return shown_ == 0; }
   void setCursorShape(int hotX, int hotY, const std::uint16_t* masks);
   int hotX() const { return hotX_; }
   int hotY() const { return hotY_; }
@@ -61,7 +65,7 @@ class Mouse {
   int speedX_ = 50, speedY_ = 50, threshold_ = 64;
   // Cursor motion owed to fractions, in 1/100 of a unit.
   int carryX_ = 0, carryY_ = 0;
-  int shown_ = 0;
+  int shown_ = -1;
   int hotX_ = 0, hotY_ = 0;
   std::array<std::uint16_t, 32> masks_{};
   bool customCursor_ = false;
