@@ -15,7 +15,7 @@ namespace {
 char scoreBuffer[11];
 char timeBuffer[11];
 
-void dosMain(int argc, char** argv) {
+[[noreturn]] void dosMain(int argc, char** argv) {
   if (argc > 1) {
     const char option = argv[1][0];
     if (option == 'd') game.invulnerable = 1;
@@ -51,7 +51,6 @@ void runStaticInitialisation() {
 void gameMain(int argc, char** argv) {
   runStaticInitialisation();
   dosMain(argc, argv);
-  fatalExit("Thanks for playing! Karvosel, v1.01");
 }
 
 void initGame() {

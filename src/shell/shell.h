@@ -12,7 +12,7 @@ void runStaticInitialisation();
 void allocTextBuffers();
 
 void initGame();
-void mainLoop();
+[[noreturn]] void mainLoop();
 // One pass of the main loop, one frame; false when Esc ends the loop.
 bool mainLoopPass();
 
