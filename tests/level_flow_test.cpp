@@ -12,6 +12,7 @@
 #include "play_harness_test.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "support/pc_fixture.h"
 
 namespace {
 
@@ -235,12 +236,7 @@ TEST_F(LevelFlow, ClearingLevelEightWinsTheGame) {
   host.at(3000, [&](pc::Machine&) { winSeen = textShows(133, 97, "You win!!", 30, 4); });
   host.at(3001, playtest::key(0x39, ' '));
   testing::internal::CaptureStdout();
-  int status = -1;
-  try {
-    levelCleared();
-  } catch (const pc::ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = testpc::exitStatusOf([] { levelCleared(); });
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out, "Congratulations!!!! Thanks for playing! Karvosel, v1.01\n");

@@ -12,6 +12,7 @@
 #include "play_harness_test.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "support/pc_fixture.h"
 
 namespace {
 
@@ -90,12 +91,7 @@ class HighScoreFile : public playtest::PcTest {
  protected:
   int exitStatus(const std::function<void()>& run, std::string* err = nullptr) {
     testing::internal::CaptureStderr();
-    int status = -1;
-    try {
-      run();
-    } catch (const pc::ProgramExit& e) {
-      status = e.status;
-    }
+    const int status = testpc::exitStatusOf(run);
     const std::string text = testing::internal::GetCapturedStderr();
     if (err != nullptr) *err = text;
     return status;

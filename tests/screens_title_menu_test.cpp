@@ -9,6 +9,7 @@
 #include "play_harness_test.h"
 #include "screens/menu_items.h"
 #include "screens/screens.h"
+#include "support/pc_fixture.h"
 
 namespace {
 
@@ -211,12 +212,7 @@ TEST_F(TitleMenu, QuitFadesOutAndEnds) {
       if (pc.vga.colour(i) != std::array<std::uint8_t, 3>{0, 0, 0}) blackBeforeEnd = false;
   };
   testing::internal::CaptureStdout();
-  int status = -1;
-  try {
-    titleMenu();
-  } catch (const pc::ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = testpc::exitStatusOf([] { titleMenu(); });
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Thanks for playing! Karvosel, v1.01\n");
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(blackBeforeEnd);
