@@ -23,6 +23,7 @@
 #include "host/common/program.h"
 #include "host/common/run_game.h"
 #include "host/common/script.h"
+#include "host/common/state_dump.h"
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"
@@ -30,7 +31,6 @@
 #include "support/run_program.h"
 #include "support/small_archive.h"
 #include "shell/shell.h"
-#include "shell/state_dump.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +40,8 @@ using testfiles::smallArchive;
 using testfiles::readText;
 using testfiles::readBytes;
 
-// The game's variables without the data file's name, which a replay reads
-// under another.
+// A captured state without the data file's name, which a replay reads under
+// another.
 std::string stateWithoutFileName(std::string json) {
   const std::size_t at = json.find("\n  \"dataFileName\": ");
   if (at != std::string::npos) json.erase(at, json.find('\n', at + 1) - at);
@@ -55,7 +55,7 @@ class Watcher final : public pc::Host {
   explicit Watcher(pc::Host& inner) : inner_(inner) {}
   void waitUntil(pc::Machine& m, pc::Micros t) override { inner_.waitUntil(m, t); }
   void retrace(pc::Machine& m, pc::Frame frame) override {
-    std::string s = stateWithoutFileName(gameStateJson());
+    std::string s = host::replayStateJson(game);
     s.append(reinterpret_cast<const char*>(m.vga.memory()), pc::kWindowSize);
     for (int i = 0; i < 256; ++i) s.append(reinterpret_cast<const char*>(m.vga.colour(i).data()), 3);
     EXPECT_EQ(frame, seen.size()) << "every retrace is seen, from 0";

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/common/state_dump.h"
 #include "shell/game_state.h"
-#include "shell/state_dump.h"
+#include "shell/game_state_fields.h"
 
 namespace {
 
@@ -155,7 +157,7 @@ class JsonReader {
 };
 
 Json readDump() {
-  const std::string text = gameStateJson();
+  const std::string text = host::gameStateJson(game);
   JsonReader reader(text);
   Json doc = reader.document();
   EXPECT_FALSE(reader.failed()) << text;
@@ -168,24 +170,38 @@ class StateDump : public ::testing::Test {
   void TearDown() override { resetGameState(); }
 };
 
+// The list of the variables, in the order of their addresses.
+std::vector<std::string> listedVariables() {
+  std::vector<std::string> names;
+  const void* previous = nullptr;
+  forEachField(game, [&](const char* name, const auto& field) {
+    EXPECT_TRUE(previous == nullptr || std::less<const void*>{}(previous, &field)) << name << " is out of order";
+    previous = &field;
+    names.emplace_back(name);
+  });
+  return names;
+}
+
 TEST_F(StateDump, EveryVariableInDeclarationOrder) {
-  const std::vector<std::string> names = {
-      "romFont",      "vgaMemory",    "backBuffer",   "rockCount",    "shipX",       "shipY",
-      "shotX",        "shotY",        "shotActive",   "popupX",       "popupY",      "popupLength",
-      "popupTimer",   "popupActive",  "framePhase",   "score",        "shipMinX",    "shipMaxX",
-      "shipMinY",     "shipMaxY",     "levelText",    "timeLeft",     "dataFileName", "levelTimeTable",
-      "level",        "lives",        "soundOn",      "livesText",    "retiredRocks", "invulnerable",
-      "fireCooldown", "shipFrame",    "shipDied",     "shieldEnergy", "shieldActive", "shipRestored",
-      "shieldDrain",  "fireDelay",    "planetNames",  "shotSound",    "mouseButtons", "mouseX",
-      "mouseY",       "mouseDX",      "mouseDY",      "scoreText",    "timeText",     "dacRead",
-      "surface",      "highScores",   "rocks",        "stars",        "rockImages",   "shipImages",
-      "gamePalette",  "explosionImages", "backdropImage", "shotImage", "pictureImage",
-  };
+  const std::vector<std::string> names = listedVariables();
+  EXPECT_EQ(names.front(), "romFont");
+  EXPECT_EQ(names.back(), "pictureImage");
   const Json doc = readDump();
   ASSERT_EQ(doc.type, Json::Type::object);
   std::vector<std::string> got;
   for (const auto& member : doc.members) got.push_back(member.first);
   EXPECT_EQ(got, names);
+}
+
+TEST_F(StateDump, ReplayStateLeavesOutOnlyTheDataFileName) {
+  const std::string full = host::gameStateJson(game);
+  const std::string member = "\n  \"dataFileName\": \"KARVOSEL.DAT\",";
+  const std::size_t at = full.find(member);
+  ASSERT_NE(at, std::string::npos) << full;
+  EXPECT_EQ(host::replayStateJson(game), full.substr(0, at) + full.substr(at + member.size()));
+  game.dataFileName = "ELSEWHERE.DAT";
+  EXPECT_NE(host::gameStateJson(game), full);
+  EXPECT_EQ(host::replayStateJson(game), full.substr(0, at) + full.substr(at + member.size()));
 }
 
 TEST_F(StateDump, StartValuesAndRecords) {

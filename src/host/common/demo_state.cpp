@@ -4,19 +4,14 @@
 #include <string>
 
 #include "host/common/demo_hash.h"
-#include "shell/state_dump.h"
+#include "host/common/state_dump.h"
 
 namespace host {
 namespace {
 
-std::uint64_t hashOf(std::string json, const std::uint8_t* window, const std::uint8_t* colours, std::size_t n) {
-  // The data file's name is no part of the game: a replay reads the same
-  // bytes under another name.
-  const std::string key = "\n  \"dataFileName\": ";
-  if (const std::size_t at = json.find(key); at != std::string::npos) {
-    json.erase(at, json.find('\n', at + 1) - at);
-  }
-  std::uint64_t h = hash64(json);
+std::uint64_t hashOf(const GameState& state, const std::uint8_t* window, const std::uint8_t* colours,
+                     std::size_t n) {
+  std::uint64_t h = hash64(replayStateJson(state));
   h = hash64(window, pc::kWindowSize, h);
   return hash64(colours, n, h);
 }
@@ -38,7 +33,7 @@ void copyText(const char* text, std::array<char, 11>& out) {
 std::uint64_t stateHash(const pc::Machine& pc) {
   std::array<std::uint8_t, 256 * 3 + 1> colours{};
   copyColours(pc, colours);
-  return hashOf(gameStateJson(), pc.vga.memory(), colours.data(), colours.size());
+  return hashOf(game, pc.vga.memory(), colours.data(), colours.size());
 }
 
 void StateSnapshot::take(const pc::Machine& pc) {
@@ -50,16 +45,12 @@ void StateSnapshot::take(const pc::Machine& pc) {
 }
 
 std::uint64_t StateSnapshot::hash() const {
-  // The dump reads the game's own variables: they stand in for the kept
-  // ones for as long as it takes.
-  const GameState live = game;
-  game = game_;
+  // The kept variables, with the texts they kept.
+  GameState kept = game_;
   std::array<char, 11> score = scoreText_, time = timeText_;
-  if (game.scoreText) game.scoreText = score.data();
-  if (game.timeText) game.timeText = time.data();
-  std::string json = gameStateJson();
-  game = live;
-  return hashOf(std::move(json), window_.data(), colours_.data(), colours_.size());
+  if (kept.scoreText) kept.scoreText = score.data();
+  if (kept.timeText) kept.timeText = time.data();
+  return hashOf(kept, window_.data(), colours_.data(), colours_.size());
 }
 
 }  // namespace host

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "host/common/capture.h"
+#include "host/common/state_dump.h"
 #include "pc/dos.h"
 #include "shell/shell.h"
-#include "shell/state_dump.h"
 
 namespace host {
 namespace {
@@ -51,7 +51,7 @@ void ScriptPlayer::apply(pc::Machine& pc, const ScriptEvent& event) {
       if (!writeVgaDump(pc.vga, event.file, error)) captureFailed(event, error);
       break;
     case ScriptEvent::Kind::state:
-      if (!writeTextFile(gameStateJson(), event.file, error)) captureFailed(event, error);
+      if (!writeTextFile(gameStateJson(game), event.file, error)) captureFailed(event, error);
       break;
     case ScriptEvent::Kind::quit:
       fatalExit("Thanks for playing! Karvosel, v1.01");
