@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -40,22 +42,42 @@ class CliProgram : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(CliProgram, HelpPrintsTheUsage) {
-  const Outcome o = run({"--help"});
-  EXPECT_EQ(o.status, 0);
-  EXPECT_NE(o.out.find("usage: karvosel [MODE] [OPTIONS]"), std::string::npos);
-  EXPECT_EQ(o.err, "");
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// What each command line prints first and how it ends; a refusal is one
+// line and a pointer to --help, never the whole usage.
+TEST_F(CliProgram, EachCommandLineEndsAsItShould) {
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    const char* out;  // first line of standard output
+    const char* err;  // all of standard error
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: karvosel [MODE] [OPTIONS]", ""},
+      {{"-h"}, 0, "usage: karvosel [MODE] [OPTIONS]", ""},
+      {{"d", "-h"}, 0, "usage: karvosel [MODE] [OPTIONS]", ""},
+      {{"--version"}, 0, "Karvosel, v1.01 by Ostrevane's Pellion", ""},
+      {{"--headless", "v"}, 2, "", "karvosel: unexpected argument 'v' (the mode comes first)\nTry 'karvosel --help'.\n"},
+      {{"-d"}, 2, "", "karvosel: unknown option '-d'\nTry 'karvosel --help'.\n"},
+      {{"--frobnicate"}, 2, "", "karvosel: unknown option '--frobnicate'\nTry 'karvosel --help'.\n"},
+      {{"--headless", "--volume", "loud"}, 2, "",
+       "karvosel: --volume: bad value 'loud': expected a whole number from 0 to 100\nTry 'karvosel --help'.\n"},
+      {{"--record", "a.dem", "--playback", "b.dem"}, 2, "",
+       "karvosel: --record, --playback and --timedemo go one at a time\nTry 'karvosel --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    const Outcome o = run(c.words);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(firstLine(o.out), c.out);
+    EXPECT_EQ(o.err, c.err);
+  }
 }
 
-TEST_F(CliProgram, ABadCommandLineGivesTheUsageOnStandardError) {
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"--frobnicate"}, {"--headless", "--volume", "loud"}, {"-d"}}) {
-    SCOPED_TRACE(testing::PrintToString(words));
-    const Outcome o = run(words);
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("usage: karvosel"), std::string::npos) << o.err;
-  }
+TEST_F(CliProgram, VersionNamesThePortToo) {
+  const Outcome o = run({"--version"});
+  EXPECT_EQ(o.out, "Karvosel, v1.01 by Ostrevane's Pellion\nKarvosel port " KARVOSEL_PORT_VERSION "\n");
 }
 
 TEST_F(CliProgram, ABadScriptIsRefusedBeforeTheGameStarts) {
@@ -114,6 +136,103 @@ TEST_F(CliProgram, WithoutHeadlessTheWindowRuns) {
   const Outcome none = run({});
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.err.find("no window"), std::string::npos) << none.err;
+}
+
+// The settings a window run was given.
+host::Options windowSaw;
+int windowRecorder(const host::Options& options) {
+  windowSaw = options;
+  return 7;
+}
+
+// Remembered settings, from a scratch config home.
+class CliSettings : public CliProgram {
+ protected:
+  void SetUp() override {
+    CliProgram::SetUp();
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+      if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+    }
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    ini = dir / "config" / "karvosel" / "karvosel.ini";
+    fs::create_directories(ini.parent_path());
+    windowSaw = {};
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    CliProgram::TearDown();
+  }
+  void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+  std::vector<std::pair<std::string, std::string>> saved;
+  fs::path ini;
+};
+
+TEST_F(CliSettings, AWindowRunReadsTheSettingsBeneathTheCommandLine) {
+  write(ini, "fullscreen = true\nvolume = 30\nscale = 4\n");
+  Outcome o = run({"s", "--scale", "2"}, &windowRecorder);
+  EXPECT_EQ(o.status, 7);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(windowSaw.mode, "s");
+  EXPECT_TRUE(windowSaw.fullscreen);
+  EXPECT_EQ(windowSaw.volume, 30);
+  EXPECT_EQ(windowSaw.scale, 2);
+  // The window is told where to remember what the player changes.
+  EXPECT_EQ(windowSaw.configFile, ini.string());
+
+  // Without $XDG_CONFIG_HOME the file is under ~/.config.
+  ::unsetenv("XDG_CONFIG_HOME");
+  const fs::path home = dir / "home" / ".config" / "karvosel" / "karvosel.ini";
+  fs::create_directories(home.parent_path());
+  write(home, "volume = 12\n");
+  o = run({}, &windowRecorder);
+  EXPECT_EQ(windowSaw.volume, 12);
+  EXPECT_EQ(windowSaw.configFile, home.string());
+}
+
+TEST_F(CliSettings, ConfigAndNoConfigChooseTheFile) {
+  write(ini, "volume = 30\n");
+  const fs::path other = dir / "other.ini";
+  write(other, "volume = 55\n");
+  run({"--config", other.string()}, &windowRecorder);
+  EXPECT_EQ(windowSaw.volume, 55);
+  EXPECT_EQ(windowSaw.configFile, other.string());
+
+  // A file still to be made is no error: the settings will be kept there.
+  run({"--config", (dir / "new.ini").string()}, &windowRecorder);
+  EXPECT_EQ(windowSaw.volume, 80);
+  EXPECT_EQ(windowSaw.configFile, (dir / "new.ini").string());
+
+  const Outcome none = run({"--no-config"}, &windowRecorder);
+  EXPECT_EQ(none.err, "");
+  EXPECT_EQ(windowSaw.volume, 80);
+  EXPECT_FALSE(windowSaw.configFile);
+}
+
+TEST_F(CliSettings, ADamagedFileWarnsOnceAndTheDefaultsPlay) {
+  write(ini, "fullscreen = true\nvolume = 300\n");
+  const Outcome o = run({"--mute"}, &windowRecorder);
+  EXPECT_EQ(o.status, 7);
+  EXPECT_EQ(o.err, "karvosel: " + ini.string() +
+                       " line 2: --volume: bad value '300': expected a whole number from 0 to 100; using the "
+                       "default settings\n");
+  EXPECT_FALSE(windowSaw.fullscreen);
+  EXPECT_EQ(windowSaw.volume, 80);
+  EXPECT_TRUE(windowSaw.mute);
+}
+
+// Headless runs and the game's banner take no window settings, so they
+// never read the file (nor warn about it).
+TEST_F(CliSettings, HeadlessRunsLeaveTheFileAlone) {
+  write(ini, "volume = loud\n");
+  const Outcome o = run({"--headless", "--data", missingData()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "Failed to open RLEDAT file!\n");
+  const Outcome v = run({"--version"});
+  EXPECT_EQ(v.err, "");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ rm -rf "$WORK_DIR"
 mkdir -p "$WORK_DIR"
 cp "$DATA_FILE" "$WORK_DIR/KARVOSEL.DAT"
 cd "$WORK_DIR"
+# The player's settings and copies stay in the test's own folder.
+export XDG_CONFIG_HOME="$WORK_DIR/config" XDG_DATA_HOME="$WORK_DIR/data"
 
 XVFB_PID=
 GAME_PID=

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The window's other ways: no display at all, the version banner without a
-# window, freezing while the focus is away, F12, and the close button.
+# window, freezing while the focus is away, F12, F11 remembered, and the
+# close button.
 set -eu
 . "$(dirname "$0")/lib.sh"
 
@@ -44,9 +45,15 @@ shot="$WORK_DIR/karvosel-0001.png"
 grep -q "screenshot saved to $shot" game.err || fail "F12 did not say where: $(cat game.err)"
 [ "$(/usr/bin/identify -format '%w %h' "$shot")" = "320 200" ] || fail "the screenshot is not 320x200"
 
+# F11 goes to the full screen, which is remembered at the end.
+xdotool key F11
+sleep 0.5
+
 # The close button ends the game as quitting does.
 "$X11_WINDOW" close "$WID"
 wait_end
 [ "$STATUS" -eq 0 ] || fail "closing gave status $STATUS"
 [ "$(tail -n 1 game.out)" = "Thanks for playing! Karvosel, v1.01" ] || fail "closing message: $(tail -n 1 game.out)"
+grep -qx "fullscreen = true" "$XDG_CONFIG_HOME/karvosel/karvosel.ini" ||
+  fail "F11 was not remembered: $(cat "$XDG_CONFIG_HOME/karvosel/karvosel.ini" 2>&1)"
 echo "PASS"

@@ -10,9 +10,15 @@ namespace host {
 struct Options {
   std::optional<std::string> mode;  // passed to the game as its argument
   bool help = false;
+  bool version = false;
 
   // Data file: --data FILE, else the default lookup of the front end.
   std::optional<std::string> dataFile;
+
+  // Remembered settings: --config FILE instead of the usual place, or
+  // --no-config for none at all.
+  std::optional<std::string> configFile;
+  bool noConfig = false;
 
   // Headless runs on the virtual clock.
   bool headless = false;
@@ -21,7 +27,7 @@ struct Options {
   bool maxFramesGiven = false;  // a replay has no limit unless one is given
   std::optional<std::string> toneLog;
 
-  // The window.
+  // The window; these are the settings a config file may hold.
   bool fullscreen = false;
   int scale = 0;  // 0: the largest that fits the desktop
   bool aspect = true;
@@ -35,9 +41,20 @@ struct Options {
   std::optional<std::string> timedemoFile;
 };
 
-// Parses argv. On a bad option returns nullopt and fills `error` with a
-// one-line reason (the caller prints it with the usage, status 2).
-std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+// Settings read from a config file: its name (for messages) and its text.
+struct ConfigText {
+  std::string name;
+  std::string text;
+};
+
+// Parses argv, with the settings of `config` (if given) beneath it: the
+// command line wins. On a bad command line returns nullopt and fills
+// `error` with a one-line reason. A config file that cannot be read whole
+// is left out: `warning` then names its first bad line and the reason.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error,
+                                    const ConfigText* config = nullptr, std::string* warning = nullptr);
+
+// The text of --help.
 std::string usageText();
 
 }  // namespace host

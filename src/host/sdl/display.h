@@ -35,6 +35,7 @@ class Display {
   // Draws the last picture again (the window was uncovered or resized).
   void redraw();
   void toggleFullscreen();
+  bool isFullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   void setTitle(const std::string& title);
 
   // The picture's place in window coordinates, which mouse motion is in.

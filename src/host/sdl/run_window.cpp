@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/common/config_file.h"
 #include "host/common/run_game.h"
 #include "host/sdl/data_lookup.h"
 #include "host/sdl/window_host.h"
@@ -16,7 +17,9 @@ int runWindowed(const Options& options) {
     std::fprintf(stderr, "karvosel: made your own copy of the game data, %s\n", data.path.c_str());
   }
   window::WindowHost host(options);
-  return runGame(host, data.path, options);
+  const int status = runGame(host, data.path, options);
+  rememberChanges(options, host.changedSettings());
+  return status;
 }
 
 std::string windowHelp(const Options& options) {

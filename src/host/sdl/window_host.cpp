@@ -200,6 +200,7 @@ void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
     case Shortcut::fullscreen:
       if (!e.repeat) {
         display_.toggleFullscreen();
+        changed_.fullscreen = display_.isFullscreen();
         updateMouseScale();
       }
       return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/config_file.h"
 #include "host/common/options.h"
 #include "host/sdl/button_latch.h"
 #include "host/sdl/display.h"
@@ -31,6 +32,9 @@ class WindowHost final : public pc::Host {
   void tone(pc::Machine& pc, const pc::Tone& t) override;
   void toneStart(pc::Machine& pc, std::uint16_t divisor) override;
   void videoMode(pc::Machine& pc, std::uint8_t mode) override;
+
+  // The settings the player changed, to be remembered.
+  const ChangedSettings& changedSettings() const { return changed_; }
 
  private:
   using Clock = Pacer::Clock;
@@ -70,6 +74,7 @@ class WindowHost final : public pc::Host {
   bool skipped_ = false;  // the last retrace went unshown
   Clock::time_point titleUntil_{};
   bool titleFlashed_ = false;
+  ChangedSettings changed_;
 
   // Benchmarks: the real moment of every retrace, if asked for.
   std::string frameLogPath_;
