@@ -90,7 +90,7 @@ std::vector<std::uint8_t> envelope(const std::vector<std::uint8_t>& payload) {
 std::vector<std::uint8_t> payloadWith(const std::vector<std::uint8_t>& runs, std::uint8_t answers,
                                       std::uint8_t how = 1) {
   std::vector<std::uint8_t> p;
-  const std::string program = host::kProgramVersion;
+  const std::string program = kProgramVersion;
   p.push_back(static_cast<std::uint8_t>(program.size()));
   for (const char c : program) p.push_back(static_cast<std::uint8_t>(c));  // (insert trips GCC 12 at -O2)
   p.push_back(0);                           // mode

@@ -25,6 +25,7 @@
 #include "host/common/script.h"
 #include "host/common/state_dump.h"
 #include "host/headless/headless_host.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"
 #include "support/files.h"
@@ -236,7 +237,7 @@ class ClosedWhileWaiting final : public pc::Host {
  public:
   ClosedWhileWaiting(pc::Host& inner, pc::Frame frame) : inner_(inner), frame_(frame) {}
   void waitUntil(pc::Machine& m, pc::Micros t) override {
-    if (m.frame() >= frame_) fatalExit("Thanks for playing! Karvosel, v1.01");
+    if (m.frame() >= frame_) pc::requestQuit();
     inner_.waitUntil(m, t);
   }
   void retrace(pc::Machine& m, pc::Frame frame) override { inner_.retrace(m, frame); }

@@ -51,4 +51,6 @@ char* ltoa(std::int32_t value, char* buffer, int radix) {
 
 void exitProgram(int status) { throw ProgramExit{status}; }
 
+void requestQuit() { throw QuitRequest{}; }
+
 }  // namespace pc

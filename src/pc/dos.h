@@ -33,4 +33,9 @@ struct ProgramExit {
 };
 [[noreturn]] void exitProgram(int status);
 
+// A quit asked from outside the program (a window closed, a script's quit):
+// unwinds to the program's entry, which ends the program its own way.
+struct QuitRequest {};
+[[noreturn]] void requestQuit();
+
 }  // namespace pc

@@ -110,7 +110,7 @@ void titleMenu() {
         break;
       case kQuitItem:
         fadeOut();
-        fatalExit("Thanks for playing! Karvosel, v1.01");
+        quitGame();
       case kInfoItem:
         showInfoPage();
         break;

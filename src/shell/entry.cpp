@@ -1,6 +1,7 @@
 // The program's start: static initialisation, the option test, the one-time
 // set-up and the way into the first level.
 #include <cstring>
+#include <string>
 
 #include "dev/dev.h"
 #include "gfx/gfx.h"
@@ -9,6 +10,7 @@
 #include "res/res.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "shell/version.h"
 
 namespace {
 // The two text buffers of the score and the timer: ten digits and the end.
@@ -20,7 +22,7 @@ char timeBuffer[11];
     const char option = argv[1][0];
     if (option == 'd') game.invulnerable = 1;
     if (option == 's') game.soundOn = 0;
-    if (option == 'v') fatalExit("Karvosel, v1.01 by Ostrevane's Pellion");
+    if (option == 'v') fatalExit((std::string(kProgramVersion) + " by Ostrevane's Pellion").c_str());
   }
   initGame();
   showIntro();
@@ -50,7 +52,13 @@ void runStaticInitialisation() {
 
 void gameMain(int argc, char** argv) {
   runStaticInitialisation();
-  dosMain(argc, argv);
+  try {
+    dosMain(argc, argv);
+  } catch (const pc::QuitRequest&) {
+    // Port: DOS had no window to close; closing one ends the game as the
+    // menu's Quit does, wherever the game was.
+    quitGame();
+  }
 }
 
 void initGame() {

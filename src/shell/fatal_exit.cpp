@@ -3,6 +3,7 @@
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "shell/shell.h"
+#include "shell/version.h"
 
 void fatalExit(const char* message, ExitKind kind) {
   setVideoMode(3);
@@ -11,3 +12,7 @@ void fatalExit(const char* message, ExitKind kind) {
   std::fflush(out);
   pc::exitProgram(kind == ExitKind::error ? 1 : 0);
 }
+
+std::string thanksForPlaying() { return std::string("Thanks for playing! ") + kProgramVersion; }
+
+void quitGame() { fatalExit(thanksForPlaying().c_str()); }

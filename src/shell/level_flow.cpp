@@ -30,7 +30,7 @@ void flyOut() {
   fadeIn(game.gamePalette);
   readKey();
   fadeOut();
-  fatalExit("Congratulations!!!! Thanks for playing! Karvosel, v1.01");
+  fatalExit(("Congratulations!!!! " + thanksForPlaying()).c_str());
 }
 
 void showPlanet() {

@@ -33,5 +33,5 @@ bool mainLoopPass() {
 void mainLoop() {
   while (mainLoopPass()) {
   }
-  fatalExit("Thanks for playing! Karvosel, v1.01");
+  quitGame();
 }

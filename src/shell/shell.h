@@ -1,6 +1,7 @@
 // The game shell: static initialisation, the option test, set-up, the main
 // loop, the level flow and the end of the program.
 #pragma once
+#include <string>
 
 // The game's entry: `args` are the program's arguments, of which the first,
 // if any, is the mode. Never returns; every end goes through fatalExit.
@@ -21,6 +22,13 @@ bool mainLoopPass();
 // with status 1.
 enum class ExitKind { normal, error };
 [[noreturn]] void fatalExit(const char* message, ExitKind kind = ExitKind::normal);
+
+// "Thanks for playing!" and the version.
+std::string thanksForPlaying();
+// The end the player asks for: the menu's Quit, Esc in play, or a quit from
+// outside the game (a window closed, a script's quit), which reaches the
+// game's entry as the PC's quit request.
+[[noreturn]] void quitGame();
 
 // Level flow.
 void startLevel();

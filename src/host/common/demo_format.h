@@ -8,7 +8,7 @@
 //   format                    varint, kDemoFormat
 //   payload size              varint
 //   payload:
-//     program                 varint length, then the text ("Karvosel, v1.01")
+//     program                 varint length, then the text, kProgramVersion
 //     mode                    1 byte: the first character of the game's argument, 0 for none
 //     data size               varint
 //     data checksum           8 bytes: hash64 of the whole data file when the run began
@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "pc/input_tap.h"
+#include "shell/version.h"
 
 namespace host {
 
 inline constexpr char kDemoMagic[8] = {'K', 'A', 'R', 'V', 'D', 'E', 'M', 'O'};
 inline constexpr std::uint64_t kDemoFormat = 1;
-inline constexpr const char* kProgramVersion = "Karvosel, v1.01";
 inline constexpr std::size_t kMaxScoreTail = 80;
 inline constexpr int kMaxPeriod = 8;
 

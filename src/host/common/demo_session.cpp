@@ -49,8 +49,8 @@ bool wantsDemo(const Options& options) {
 }
 
 // Passes every call of the PC on to the front end's host, telling the
-// session first. Calls made inside another (the video mode set by an end
-// that the front end starts) belong to the outer one.
+// session first. Calls after the one the run ended in (the text mode of the
+// game's closing message) only pass.
 class DemoSession::FrontEnd final : public pc::Host {
  public:
   FrontEnd(DemoSession& session, pc::Host& inner) : session_(session), inner_(inner) {}
@@ -74,24 +74,23 @@ class DemoSession::FrontEnd final : public pc::Host {
  private:
   template <class Forward>
   void call(pc::Machine& pc, std::optional<pc::Frame> retrace, Forward forward) {
+    if (session_.endedIn_ != 0) {
+      forward();
+      return;
+    }
     const std::uint64_t number = ++calls_;
-    const bool outer = depth_ == 0;
-    if (outer) session_.enterHostCall(pc, number, retrace);
-    ++depth_;
+    session_.enterHostCall(pc, number, retrace);
     try {
       forward();
     } catch (...) {
-      --depth_;
-      if (outer) session_.endedInHostCall(number);
+      session_.endedInHostCall(number);
       throw;
     }
-    --depth_;
   }
 
   DemoSession& session_;
   pc::Host& inner_;
   std::uint64_t calls_ = 0;
-  int depth_ = 0;
 };
 
 DemoSession::DemoSession(Kind kind, std::string demoFile, pc::Host& frontEnd)

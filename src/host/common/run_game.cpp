@@ -58,4 +58,11 @@ int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std
   return status;
 }
 
+void endRunWithError(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  pc::exitProgram(1);
+}
+
 }  // namespace host

@@ -25,4 +25,8 @@ int runGame(pc::Host& host, const std::string& dataFile, const Options& options)
 int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std::string>& mode,
             pc::InputTap* tap = nullptr);
 
+// Ends the run from inside a call of the PC: the message and a newline on
+// standard error, status 1.
+[[noreturn]] void endRunWithError(const std::string& message);
+
 }  // namespace host

@@ -3,18 +3,15 @@
 #include <cstdio>
 
 #include "host/common/capture.h"
+#include "host/common/run_game.h"
 #include "host/common/state_dump.h"
 #include "pc/dos.h"
-#include "shell/shell.h"
 
 namespace host {
 namespace {
 
 [[noreturn]] void captureFailed(const ScriptEvent& event, const std::string& error) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "karvosel: script line %d: %s\n", event.line, error.c_str());
-  std::fflush(stderr);
-  pc::exitProgram(1);
+  endRunWithError("karvosel: script line " + std::to_string(event.line) + ": " + error);
 }
 
 }  // namespace
@@ -54,7 +51,7 @@ void ScriptPlayer::apply(pc::Machine& pc, const ScriptEvent& event) {
       if (!writeTextFile(gameStateJson(game), event.file, error)) captureFailed(event, error);
       break;
     case ScriptEvent::Kind::quit:
-      fatalExit("Thanks for playing! Karvosel, v1.01");
+      pc::requestQuit();
   }
 }
 

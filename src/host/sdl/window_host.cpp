@@ -7,17 +7,16 @@
 #include <thread>
 
 #include "host/common/capture.h"
+#include "host/common/run_game.h"
 #include "host/sdl/cursor_arrow.h"
 #include "host/sdl/keymap.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
-#include "shell/shell.h"
 
 namespace host::window {
 
 namespace {
 constexpr const char* kTitle = "Karvosel";
-// Closing the window is the same as quitting from the menu.
-constexpr const char* kClosingMessage = "Thanks for playing! Karvosel, v1.01";
 // Events are looked at this often even in a long wait (a tone, a key).
 constexpr auto kPumpInterval = std::chrono::milliseconds(8);
 constexpr int kFrozenWaitMs = 250;
@@ -64,8 +63,7 @@ void WindowHost::openWindow(pc::Machine& pc) {
   if (display_.isOpen()) return;
   std::string error;
   if (!display_.open(error)) {
-    const std::string message = "karvosel: " + error + " (without a display, --headless runs the game)";
-    fatalExit(message.c_str(), ExitKind::error);
+    endRunWithError("karvosel: " + error + " (without a display, --headless runs the game)");
   }
   updateMouseScale();
   if (!options_.mute) sound_.open(options_.volume, pc.now());
@@ -137,7 +135,7 @@ void WindowHost::pumpEvents(pc::Machine& pc) {
 
 void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: fatalExit(kClosingMessage);
+    case SDL_QUIT: pc::requestQuit();
     case SDL_WINDOWEVENT: windowEvent(pc, e.window); break;
     case SDL_KEYDOWN: keyDown(pc, e.key); break;
     case SDL_KEYUP: pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState()); break;
@@ -162,7 +160,7 @@ void WindowHost::windowEvent(pc::Machine& pc, const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: setFocus(pc, true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: setFocus(pc, false); break;
-    case SDL_WINDOWEVENT_CLOSE: fatalExit(kClosingMessage);
+    case SDL_WINDOWEVENT_CLOSE: pc::requestQuit();
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:

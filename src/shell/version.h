@@ -1,0 +1,5 @@
+// The program's name and version, as its closing messages and its demos
+// give it.
+#pragma once
+
+inline constexpr char kProgramVersion[] = "Karvosel, v1.01";
