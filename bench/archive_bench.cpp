@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the archive: the palette, single entries, what the game's set-up
 // loads, and every picture in the file. Each load opens the file afresh
 // and walks the entries from the first, as the game does.

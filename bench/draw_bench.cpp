@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing primitives, on the sprites and pictures of the built data file.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fades: 32 steps over the 255 colour-table entries each, four retraces
 // between steps. The virtual clock jumps over the waits, so the time is the
 // work of the steps, port by port.

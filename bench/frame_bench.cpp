@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame of play, whole and by its steps.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plays N frames of the benchmarks' play scene (default 2000), for callgrind
 // to count the instructions of:
 //   valgrind --tool=callgrind --toggle-collect=bench_playFrames karvosel_frame_count N

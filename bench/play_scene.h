@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The busiest frame of play, set up by hand over the built data file: level
 // 8 with its 13 rocks in flight, a shot always climbing, the shield held,
 // the starfield falling. The benchmarks and the instruction count both play

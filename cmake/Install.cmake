@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where `cmake --install` puts the game for a Linux player: the programs in
 # bin/, the data file in share/karvosel/, the desktop entry, the icon and the
 # manual pages. The programs' own install() rules sit with their targets.

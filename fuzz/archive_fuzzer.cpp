@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The archive reader on any file: the palette and every entry from 0 to 40
 // into one slot (so that later loads resize its block), each image drawn at
 // the top left and across the end of the display window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo reader on any bytes: once as they come, and once with the last
 // eight bytes made the checksum of those before them, so that the payload's
 // reader is reached. What it accepts must write out and read back as the same demo,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score tail of any file: read, listed as the title menu lists it,
 // one entry inserted, written back and read again. Input: three initials,
 // the points (32-bit little-endian) and the level mark of the new entry,

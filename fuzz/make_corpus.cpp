@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the made seed files of the fuzzers into DIR (fuzz/corpus):
 //   karvosel-fuzz-corpus DIR
 // Small archives with one tiny picture per entry, PCX files, data files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PCX reader on any file. The slot's `loaded` flag is the caller's and
 // must come back as it went in.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless script parser on any text. What it accepts must be a script
 // it would read again the same way when written out in its own syntax; what
 // it refuses must name the line.

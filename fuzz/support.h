@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What every fuzz target shares: a powered-on PC for the game's code, the
 // input written to a file for the readers that take a file name, and the
 // game's orderly refusals told apart from faults.

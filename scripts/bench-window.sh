@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Measures the game in its window the way the README quotes it: on a bare X
 # server (Xvfb) with SDL's software renderer, the game is clicked into play
 # and played for a while (the mouse moving, the gun firing), and the script

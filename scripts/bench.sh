@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the benchmarks (Release) and prints the figures:
 #   - Google Benchmark: the frame of play (level 8: 13 rocks, a shot in
 #     flight, the starfield) and its steps, the drawing primitives, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the libFuzzer targets (clang, ASan and UBSan) and runs each for a
 # fixed time, starting from its seeds in fuzz/corpus/NAME.
 #   scripts/fuzz.sh [SECONDS] [NAME...]   SECONDS per fuzzer (default 20)

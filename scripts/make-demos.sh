@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Records the shipped demos (demos/*.demo) again from their scripts, with the
 # data file of a build, and plays each back to check it. A demo holds the
 # checksum of the data file it was made with, so they must be made again

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up, builds and starts Karvosel in a window. Arguments go to the game,
 # e.g. `scripts/play.sh s` (no shot sound) or `scripts/play.sh --fullscreen`.
 set -euo pipefail

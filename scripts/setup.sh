@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what building Karvosel needs (Debian packages), when missing.
 #   scripts/setup.sh          what the game needs
 #   scripts/setup.sh --tests  also what the tests need

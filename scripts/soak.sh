@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The long soak: a seeded monkey plays the game headless under AddressSanitizer
 # and UBSan, with random mouse motion, buttons and keys, and the game's
 # invariants are checked at the start of every frame of play.

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up, builds under AddressSanitizer and UBSan, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
+# Every source file names its licence.
+scripts/spdx.sh --check
 # A short run of every fuzzer (clang, libFuzzer) over its seed corpus.
 scripts/fuzz.sh "${KARVOSEL_FUZZ_SECONDS:-10}"
 cmake --preset asan >/dev/null

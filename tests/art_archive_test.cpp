@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data file the build draws: read back through the game's own loader and
 // held to what the game relies on (sizes, the colours it paints by number,
 // the hot spots of the menu, the fields it prints into), drawn the same on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line `karvosel [MODE] [OPTIONS]`: which argument is the mode,
 // how values are read, and what is refused.
 #include <gtest/gtest.h>

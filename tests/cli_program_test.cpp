@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program behind the command line: help, refusals with status 2, the
 // mode reaching the game, and the ends that need no data file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Remembering settings in the player's config file: the player's own lines
 // stay as they were, a setting changes in place or is added.
 #include <gtest/gtest.h>

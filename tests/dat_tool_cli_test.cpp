@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // karvosel-dat as people run it: extract and build give back the same bytes,
 // PCX pictures build, the score tail is reset in one piece, and every
 // refusal says what is wrong and changes no file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tools' run-length encoder against the game's decoder: archives written
 // by dat::serialize and read back with loadImage and loadPalette.
 #include <cstdlib>

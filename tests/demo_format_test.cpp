@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo file and its answer stream: what is written reads back the same,
 // damage of any kind is refused with its reason, and runs of answers fold.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole runs with demos on a small archive: a recorded game replays frame
 // for frame however it ended, a demo that does not fit starts nothing, a
 // replay of a changed game tells where it left sync, and a replay leaves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demos shipped in demos/ replay in sync with the data file of this
 // build, and show what their scripts say they show.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard buffer, the C library's console input and the mouse driver
 // as the game reads them.
 #include "dev/dev.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tones: the timer divisor, the gate of port 61h and the BIOS wait.
 #include "dev/dev.h"
 #include "support/pc_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole games, headless, over the built data file: held-button play from the
 // start to the high-score entry and Quit, a short level cleared into the
 // planet screen and the next level's start, the menu's pages, and the same

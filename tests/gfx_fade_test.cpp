@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Palettes and fades: each step reads the table back, changes it and waits
 // four retraces.
 #include "gfx/gfx.h"

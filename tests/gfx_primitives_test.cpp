@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing primitives on the 64 KiB window: spans, wrap and the hidden
 // tail.
 #include <cstdlib>

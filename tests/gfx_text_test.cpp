@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text cells from the glyph table, the small 5x6 form and the text box.
 #include <cstring>
 

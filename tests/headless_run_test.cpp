@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole headless runs of the game on a small archive: the script's input
 // reaching the PC, captures written at their frame, byte-identical runs, the
 // frame limit and the ways a run ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The script of a headless run: what each line means, and every way a line
 // can be refused, named by its line number.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The JSON of the game's variables: valid JSON whatever the texts hold,
 // every variable under its own name in declaration order, and the values
 // as they stand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score table on disk when things go wrong. The real program plays
 // a game to its end and types initials, so that it writes the table; it is
 // killed (SIGKILL) at many moments of that write, which strace slows down to

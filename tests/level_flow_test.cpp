@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The level flow: the level start with its per-level step, the level cleared
 // from inside a rock placement with the fly-out and the planet screen, the
 // extra life, the won game, and the loss of the ship.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The virtual clock, the retrace bit of the status register, and waits.
 #include "gfx/gfx.h"
 #include "pc/clock.h"

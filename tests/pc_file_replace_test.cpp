@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a file whole: the old bytes or the new, never a mix, and never a
 // temporary file left behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Input answers recorded through the tap and given back replace the devices
 // exactly: the same answers at the same virtual times.
 #include <deque>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA colour table ports, the mode set and the display window.
 #include "gfx/gfx.h"
 #include "support/pc_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "play_harness_test.h"
 
 #include <algorithm>

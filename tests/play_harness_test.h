@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared pieces of the play-field, screen and level tests: a host that plays
 // scripted input and records tones, a powered-on PC with the game state at
 // its start values, image slots filled by hand, and a small archive on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rocks: the placement's draws and its bound, the edges, the explosion's
 // twenty steps, collisions, the shield, and retirement once time is up.
 #include <gtest/gtest.h>

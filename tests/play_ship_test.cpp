@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ship, its shot and its shield: the buttons, the clamp, the cooldown,
 // the drain per level, the shot sound and the hit test.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The starfield and the rising "500": set-up from seed 1, the star step's
 // colour rules and wrap, and the popup's seventeen drawings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status bar: the biased score and timer texts, the score panel, the
 // energy bar and the two texts drawn every frame.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The archive reader on small data files written here byte by byte: the
 // run-length codes, the walk to an entry, the reuse of a slot's block, the
 // bytes it ignores, and its refusals of damaged files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PCX reader on pictures written by netpbm and ImageMagick (see
 // data/pcx/README.md), compared pixel by pixel with the encoders' sources.
 #include <algorithm>

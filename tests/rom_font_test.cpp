@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ROM glyphs: every printable character is drawn and tells itself apart,
 // letters and digits leave their spacing column free, and the digits still
 // differ from one another in the small score text, which keeps only glyph

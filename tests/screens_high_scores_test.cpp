@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score table: insertion order, the bytes of the file tail, the
 // replace-on-write with its failures, and the entry screen's keys.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro and the title menu: the hot spots, the lit item, which buttons
 // act, the new-game set-up, the list and information pages, and Quit.
 #include <gtest/gtest.h>

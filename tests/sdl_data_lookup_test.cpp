@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which data file the window plays from, and the per-user copy.
 #include <gtest/gtest.h>
 #include <unistd.h>  // getpid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture's place in the window: whole multiples where they fit,
 // centred, the monitor's proportion kept.
 #include <gtest/gtest.h>

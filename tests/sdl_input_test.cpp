@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Buttons, keys and the cursor arrow on their way from the host.
 #include <gtest/gtest.h>
 

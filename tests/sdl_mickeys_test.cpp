@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hand motion into mickeys, one per game pixel on screen, fractions kept.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The virtual clock against the host's: no drift, freezing, letting go of
 // lost time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker through SDL audio, recorded by SDL's disk driver: the shot's
 // nine tones come out at their pitches and exactly their lengths, each on
 // its own.

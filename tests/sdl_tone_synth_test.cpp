@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's samples: pitch, exact length, no aliasing, no clicks.
 #include <gtest/gtest.h>
 

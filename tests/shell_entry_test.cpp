@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The entry: static initialisation, the option test and how the program ends.
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A seeded monkey plays the whole game for a long time: random mouse motion,
 // buttons and keys (never Esc), over a copy of the built data file, with the
 // levels shortened so that later levels, lost games, high-score entries and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // karvosel [MODE] [OPTIONS]: the game in a window, or headless on the
 // virtual clock.
 #include "host/common/program.h"

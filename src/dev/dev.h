@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keyboard, mouse and speaker.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS keyboard service. Results are scan codes; characters are dropped.
 #include "dev/dev.h"
 #include "pc/dos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver. In mode 13h its horizontal coordinate is twice the
 // screen's: what is read is halved and what is set is doubled.
 #include "dev/dev.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tones on the PC speaker: timer channel 2 as a square wave, gated through
 // port 61h for as long as the BIOS wait lasts.
 #include "dev/dev.h"

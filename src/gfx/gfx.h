@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing surface and primitives, palette and fades, text, and the BIOS video
 // services beneath them.
 #pragma once

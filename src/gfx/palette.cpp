@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour table, the retrace that paces the game, and the fades. A fade
 // keeps no copy of the table: each step reads every entry back.
 #include "gfx/gfx.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing surface and its primitives. Nothing is clipped: coordinates
 // outside the screen reach into neighbouring rows and the hidden tail.
 #include <cstdlib>

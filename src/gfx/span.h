@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Spans in the 64 KiB display window: offsets are 16-bit and wrap, so every
 // access stays inside the window whatever the coordinates.
 #pragma once

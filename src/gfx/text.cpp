@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text from the ROM glyphs, written straight into the display window. Every
 // routine paints its whole cell, so text needs no erasing before a redraw.
 #include "gfx/gfx.h"

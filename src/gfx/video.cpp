@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS video services.
 #include "gfx/gfx.h"
 #include "pc/dos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The virtual clock of the PC: whole microseconds since power-on.
 //
 // The VGA in mode 13h draws 449 lines of 800 dots at 25.175 MHz, so retrace F

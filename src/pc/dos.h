@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform as the game sees it: port I/O, software interrupts, the VGA
 // display window, the ROM font, and the C library services whose behaviour
 // the game depends on. Everything goes to the powered-on machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a whole file so that a crash or a full disk never leaves a mix of
 // old and new bytes: the one way every part of the program writes a file
 // that must never be seen half-written.

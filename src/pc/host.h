@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a front end provides to the virtual PC. The PC calls it from the
 // game's own thread; it never calls into the game.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A tap on every answer that the machine's input polls give the program:
 // keyboard tests and reads, kbhit/getch, mouse position and buttons, motion
 // counters. A recorder keeps them; a player gives them back in place of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS keyboard buffer behind INT 16h: a FIFO of keystrokes, each a scan
 // code and a character, holding at most 15 (the BIOS's 16-word ring).
 #pragma once

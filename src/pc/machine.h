@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The virtual PC: clock, VGA, keyboard buffer, mouse driver, timer and
 // speaker, reached by the game through ports, interrupts, the display window
 // and the font (pc/dos.h). It knows nothing of the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver behind INT 33h. In mode 13h its virtual screen is 640
 // units wide and 200 high. Motion arrives from the host in mickeys: the
 // counters of function 0Bh gain exactly that, and the cursor follows at the

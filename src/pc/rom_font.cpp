@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The character glyphs the PC keeps in its ROM, codes 0 to 127, 8 bytes each
 // from the top row down; the leftmost pixel is the most significant bit.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Channel 2 of the interval timer (ports 42h, 43h) and the speaker gate of
 // port 61h. While bits 0 and 1 of port 61h are both set, the speaker sounds
 // at 1193182 / divisor Hz.

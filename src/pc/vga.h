@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA adapter: the 64 KiB display window at A000:0000, the colour table
 // (DAC) with its ports 3C6h to 3C9h, and the BIOS mode set.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The play field: stars and the score popup, ship, shot and shield, rocks,
 // score, level timer and status bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rocks: placement at the edges, the rock step with its collisions, and the
 // explosions.
 #include "gfx/gfx.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's ship, its single shot and its shield, and the small steps the
 // main loop runs for them every frame.
 #include "dev/dev.h"

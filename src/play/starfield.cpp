@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sixty stars falling behind the play at three speeds, and the rising "500"
 // over a rock that was shot.
 #include "gfx/gfx.h"

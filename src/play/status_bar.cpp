@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status bar: reserve lives, level timer, score panel and energy bar.
 // Score and timer are counters biased by 1000000000, so their decimal text
 // always has ten digits; the display overwrites the leading ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's data file: a 776-byte header holding the palette, then the
 // run-length coded pictures one after the other, then the score table.
 // Nothing indexes the entries: each load walks them from the first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the archive and PCX readers share: the file they read, its size, the
 // little-endian fields, the size check of a picture and the run-length
 // decoder (both formats use the same codes).

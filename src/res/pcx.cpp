@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // 256-colour PCX pictures: the size from the header, the colour table from
 // the last 768 bytes, and image data coded as in the archive.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Readers of image files into image slots: the game's archive and PCX files.
 #pragma once
 #include <cstdint>

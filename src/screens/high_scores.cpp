@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ten best scores, kept in the last 80 bytes of the data file: per entry
 // three initials, the points divided by 500 (32-bit little-endian) and the
 // level mark. The file is the master copy; every use reads it again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The opening picture, shown once until the player clicks.
 #include "dev/dev.h"
 #include "gfx/gfx.h"

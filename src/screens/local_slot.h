@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An image slot that a screen holds only while it runs. Its pixel memory goes
 // back to the heap as the screen returns, or as the program ends from inside
 // it.

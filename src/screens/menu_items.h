@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title menu's items, named by the palette index their label is painted in.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro, the title menu and the high-score table.
 #pragma once
 #include <cstdint>

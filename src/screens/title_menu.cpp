@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title menu: the new-game set-up, the title over the moving stars, and
 // its four items. Each item label is painted in a palette index of its own
 // (241 to 244), and lighting an item rewrites that DAC entry.

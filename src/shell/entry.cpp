@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's start: static initialisation, the option test, the one-time
 // set-up and the way into the first level.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every variable of the game, in one instance, `game`, read and written by
 // name by every routine. Start values are those the program loads with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's variables and the fields of its records as lists, in
 // declaration order, for whatever has to walk them all: the state dump, the
 // demos' checksum and their tests. A field added to a record and not to its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a level begins, how it ends when its last rock has retired, and the
 // loss of the ship. All three run as screens of their own from inside a
 // frame and return into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game shell: static initialisation, the option test, set-up, the main
 // loop, the level flow and the end of the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole files in and out, for tests that look at what the game wrote.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A virtual PC for unit tests: a host that records what reaches it and
 // delivers input at chosen frames, and a fixture that powers the PC on with
 // the game state at its start values.

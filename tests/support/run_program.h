@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the whole program in-process, as its command line would, and keeps
 // what it printed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small data file for runs of the whole game: entries 0 to 33 at the sizes
 // the game draws them, each in a pattern and colour range of its own, and a
 // palette whose entries all differ.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the window tests: a bare X server, the game in its window, and
 # looks at the window. Each test sources this after setting -eu.
 #

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The game in a real window, played with real mouse and key events: click
 # through the intro, light Play in the title menu and choose it, see the
 # level-start box, start the level, fire, and leave with Esc. The shot's nine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finds the tones in recorded speaker samples and measures them: when each
 // starts, how long it lasts (between the points where it passes half its
 // steady loudness) and its pitch (from its rising zero crossings).

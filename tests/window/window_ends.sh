@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window's other ways: no display at all, the version banner without a
 # window, freezing while the focus is away, F12, F11 remembered, and the
 # close button.

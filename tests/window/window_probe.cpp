@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Looks at what the window test recorded: pixels of a window capture (PPM)
 // and the tones of the recorded sound (SDL's disk driver: 32-bit floats,
 // one channel).

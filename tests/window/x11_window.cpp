@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a window manager would do to the game's window, for the window
 // tests on a bare X server: ask it to close, take its focus away, give it
 // back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "artgen/art_palette.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The palette as the artist writes it in art/palette.txt: named single
 // colours and named ramps, each ramp a run of entries blended through a few
 // stops. Pictures ask for colours by these names, never by number.

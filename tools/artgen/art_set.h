@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Everything the pictures are drawn from that is not code: the palette, the
 // logo letters and the sprite grids under the art folder.
 #pragma once

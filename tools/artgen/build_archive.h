@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole data file: palette, entries 0 to 33 in the game's order, and the
 // shipped high-score tail.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An indexed picture being drawn. Drawing outside it is dropped, so shapes
 // may run off its edges.
 #pragma once

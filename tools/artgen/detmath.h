@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Maths that gives the same bits on every machine: only +, -, *, / and sqrt,
 // which IEEE arithmetic rounds exactly, and no library sin or pow, whose last
 // bits differ between C libraries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small pictures written as text grids, one character a pixel.
 //
 // A sprite file: comment lines ('#') and a "legend" section of lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // karvosel-artgen: draws the game's data file from the art sources.
 //
 //   karvosel-artgen --art DIR --out FILE [--png-dir DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A one-bit shape (text, a logo, a glow) to be painted onto a canvas.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures as PNG files, to look at while drawing; not part of the game.
 #pragma once
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small generator of our own, so that every build draws the same stars,
 // craters and dust whatever the standard library does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text for the pictures: the game's own 8x8 ROM glyphs, so that what the
 // pictures say matches what the game prints, and the big logo letters.
 #pragma once

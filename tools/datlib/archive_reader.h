@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the game's data file: the layout of its entries, and the whole
 // archive decoded by the game's own readers.
 #pragma once

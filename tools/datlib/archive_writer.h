@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing the game's data file: the run-length encoder and the archive
 // layout (header, palette, entries, high-score tail).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole files in and out of memory.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // manifest.txt of an extracted archive: what the pictures, palette.txt and
 // scores.txt do not say, namely the six header bytes, the word at offset 6
 // and the number and sizes of the entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "datlib/palette_text.h"
 
 #include "datlib/data_error.h"

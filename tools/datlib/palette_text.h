@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The archive's colour table as text: 256 lines "r g b", the triples as the
 // file stores them (0 to 63 in the game's own data).
 #pragma once

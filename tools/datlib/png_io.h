@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Indexed 8-bit PNG pictures through libpng.
 #pragma once
 #include <array>

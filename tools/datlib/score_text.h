@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score tail of the data file as text. Each of its ten 8-byte
 // records is three initials, the points divided by 500 (signed 32-bit,
 // little-endian) and the level mark. Bytes that are not printable ASCII,

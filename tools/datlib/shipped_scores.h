@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score table a new data file carries: ten records of three
 // initials, the points divided by 500 (signed 32-bit, little-endian) and the
 // level mark, best first.

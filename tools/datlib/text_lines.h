@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The plain-text files of an extracted archive: lines of words separated by
 // blanks; empty lines and lines starting with '#' say nothing.
 #pragma once

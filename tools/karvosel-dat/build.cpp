@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // build: the archive from an extracted folder, coded by the same encoder as
 // the game's own data file.
 #include <cstdio>

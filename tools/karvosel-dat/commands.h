@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands of karvosel-dat. Each returns the exit status; bad data
 // throws dat::DataError, a wrong command line UsageError.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files of an extracted archive in its folder.
 #pragma once
 #include <map>

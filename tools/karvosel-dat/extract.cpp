@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // extract: the archive as files that people can edit and build can read.
 #include <cstdio>
 #include <filesystem>

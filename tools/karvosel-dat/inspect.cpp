@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // list and scores: what the data file holds, and its high-score tail.
 #include <algorithm>
 #include <cstdio>

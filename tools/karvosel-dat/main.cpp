@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // karvosel-dat: the game's data file for people who want to look inside it
 // or change it. The archive is read with the game's own readers, so the PC
 // they reach is powered on first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Captures of the running PC: the picture as shown, the raw display state,
 // and any text (the game's variables). Each returns false and fills `error`
 // with a readable reason when the file cannot be written.

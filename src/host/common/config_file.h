@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's remembered settings: a small INI file of the window's
 // options, read beneath the command line and updated when the player
 // changes a setting in the window.

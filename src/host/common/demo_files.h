@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files around a demo: reading one whole, writing one so that it is
 // either all there or not at all, and the data file as a demo knows it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A recorded game as it lies on disk: every answer that the game's input
 // polls received, and what tells whether a replay is the same game (program,
 // mode, data file) and stays so (hashes of the game's state on the way).

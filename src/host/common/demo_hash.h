@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 64-bit hash behind every checksum of a demo: of the data file, of the
 // demo's own bytes and of the game's state. Eight bytes at a time (read as
 // little-endian words, so the value is the same on every machine) in four

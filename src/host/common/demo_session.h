@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A run with a demo, the same in every front end: --record keeps every
 // answer of the game's input polls and writes the demo when the run ends,
 // however it ends; --playback and --timedemo give the recorded answers back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The state of a run that a demo checks its replay against: the game's
 // variables, the display window, the colour table and the video mode.
 #pragma once

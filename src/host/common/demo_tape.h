@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The answer stream of a demo, folded while it is recorded and unfolded
 // while it is played. Polls come in cycles (a frame of play asks the
 // keyboard, the mouse and the motion counters; a wait asks one of them over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keystrokes as the PC/AT BIOS delivers them: scan code and character.
 // Shared by every front end that types into the keyboard buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The port's command line: `karvosel [MODE] [OPTIONS]`. MODE is the game's
 // own argument (the first argument, if it does not begin with '-').
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program behind `karvosel [MODE] [OPTIONS]`: the command line, then the
 // headless run or the window.
 #pragma once

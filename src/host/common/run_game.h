@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the game on a freshly powered-on PC attached to `host`, from the
 // game's own entry to its end, and returns the program's exit status.
 #pragma once

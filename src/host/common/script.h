@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The input and capture script of a run: one event per line,
 //   at FRAME press|release left|right|middle
 //   at FRAME move DX DY          mouse motion in mickeys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plays a script into the PC: input to the mouse driver and the keyboard
 // buffer, captures to their files, and the user's closing of the program.
 #pragma once

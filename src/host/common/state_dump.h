@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's variables as one JSON object, each under its own name, in
 // declaration order: for captures and for comparing runs.
 #pragma once

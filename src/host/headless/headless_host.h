@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The front end without window or sound: the PC runs on its virtual clock as
 // fast as it can, input comes from a script, and the script's captures and
 // the tone log are the only output besides the game's own messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mouse buttons on their way to the driver. The game looks at the buttons
 // only when it polls, every frame in play and every fourth frame in the
 // title menu, so a quick tap (a touchpad's, or a test tool's, whose press

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver's cursor as the window draws it: a small arrow over the
 // presented picture (never into the display memory), its tip at the
 // driver's position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which data file the window plays from: --data FILE if given; else
 // KARVOSEL.DAT in the working directory, as the game always did; else a
 // per-user copy in $XDG_DATA_HOME/karvosel/ (~/.local/share/karvosel/),

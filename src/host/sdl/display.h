@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window and what it shows: the 320x200 picture, scaled sharply and
 // letterboxed, in a resizable window or full screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the 320x200 picture goes on the screen. A VGA monitor showed mode
 // 13h with the 4:3 proportion of its tube, so each game pixel is 1 wide and
 // 1.2 high unless square pixels are asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's icon: a ship firing at a rock among the stars, as 16x16 pixel
 // art. The window shows it; the installed icon is drawn from the same art.
 #pragma once

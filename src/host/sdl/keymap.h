@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host keys into BIOS keystrokes. Printable characters come from SDL's
 // text input (so the player's keyboard layout and shift state count) and
 // take the scan code of their key on a US keyboard; the keys that type no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hand motion into mickeys: one mickey per game pixel that the hand moves
 // over the picture, times the player's speed. Fractions of a mickey are
 // kept, so slow motion adds up instead of being lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ties the virtual clock to the host's steady clock: virtual time t is due
 // at base + (t - virtualBase). Deadlines are absolute, so waits add no
 // drift however long the game runs. The base moves only when the clock is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game in a real window, with the mouse, the keyboard and the speaker.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker through SDL audio. Samples are made on the game's thread,
 // ahead of the device by a little, on a timeline of the virtual clock: the
 // gate opens and closes at the sample of the moment it did, so each tone

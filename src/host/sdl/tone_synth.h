@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker's square wave as samples. The speaker's steps are sharp;
 // sampled naively the high shot tones fold back as noise, so the wave is
 // built from its harmonics below the cut-off only. The gate opens and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The front end that plays the game in a real window: it paces the virtual
 // clock by the host's, shows the display at every retrace, turns the mouse
 // and the keyboard into the PC's devices and the speaker into sound, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Entry 3: the level-cleared screen. The game draws the next planet centred
 // on (160, 76) over it and the planet's name in a box at (127, 0).
 #include "artgen/detmath.h"

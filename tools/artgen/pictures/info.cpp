@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Entry 2: the information page of the title menu, shown until a click.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Entry 0: the opening picture, shown until the first click.
 #include "artgen/detmath.h"
 #include "artgen/pictures/pictures.h"

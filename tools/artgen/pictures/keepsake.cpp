@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Entry 11: in the file but never shown. Scuur, the planet past the last
 // level, which no pilot has reached.
 #include "artgen/detmath.h"

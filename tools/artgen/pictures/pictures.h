@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // One function per picture of the data file.
 #pragma once
 #include "artgen/art_set.h"

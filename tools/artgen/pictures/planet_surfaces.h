@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // The surface of each planet: the colour of one point of its lit sphere.
 #pragma once
 #include <cstdint>

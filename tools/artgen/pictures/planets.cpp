@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Entries 4 to 10: the planets shown between levels, centred on (160, 76)
 // over the level-cleared backdrop. The game copies each picture opaquely,
 // so each is drawn over the very part of the backdrop it will cover.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 #include "artgen/pictures/scenery.h"
 
 #include "artgen/detmath.h"

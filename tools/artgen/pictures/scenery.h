@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Drawing shared by the pictures: shade chains, deep-space skies, painted
 // stars, lit spheres, chrome letters and bevelled metal.
 #pragma once

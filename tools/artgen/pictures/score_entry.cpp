@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Entry 33: the high-score entry screen, drawn at (80, 50) over the last
 // play screen. The game types the initials at screen (184 + 8p, 136) in
 // colour 252 on 3, so the field under them is painted in 3.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Entry 32: the high-score list. The game prints ten rows over it, initials
 // at x 68, score at 137 and level mark at 241, at y 45 + 9i, black on colour
 // 186, so the panel under them is plain 186.

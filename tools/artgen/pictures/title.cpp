@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: CC0-1.0
 // Entry 1: the title menu, drawn at (80, 50) over the moving stars. Its
 // background is colour 0 so the stars show through; the labels are painted
 // in the colours the menu lights up, over the places it reads the mouse.
