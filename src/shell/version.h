@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's name and version, as its closing messages and its demos
 // give it.
 #pragma once
