@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Rocks: the placement's draws and its bound, the edges, the explosion's
-// twenty steps, collisions, the shield, and retirement once time is up.
+// Rocks: the placement's random picks and their bound, the edges, the
+// explosion's twenty steps, collisions, the shield, and retirement once time
+// is up.
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
@@ -27,45 +28,45 @@ class Rocks : public playtest::PcTest {
 };
 
 // What one placement should give, drawn from the reference generator by the
-// rule: variant, dx, then positions until one is free (or `maxDraws`).
+// rule: variant, dx, then positions until one is free (or `maxTries`).
 struct Placement {
   Rock rock;
-  int draws;  // rand calls made
+  int randCalls;
 };
 
-Placement expectedPlacement(std::uint32_t seed, const std::function<bool(int, int)>& blocked, int maxDraws) {
+Placement expectedPlacement(std::uint32_t seed, const std::function<bool(int, int)>& blocked, int maxTries) {
   ReferenceRand ref{seed};
   Placement p{};
   p.rock.variant = static_cast<std::int16_t>(ref.next() % 5);
   p.rock.dx = static_cast<std::int16_t>(ref.next() % 3 - 1);
-  p.draws = 2;
+  p.randCalls = 2;
   const bool top = p.rock.dx == 0;
-  for (int n = 1; n <= maxDraws; ++n) {
+  for (int n = 1; n <= maxTries; ++n) {
     if (top) {
       p.rock.x = static_cast<std::int16_t>(ref.next() % 214);
       p.rock.y = 0;
-      p.draws += 1;
+      p.randCalls += 1;
     } else {
       const int side = ref.next() % 2;
       p.rock.y = static_cast<std::int16_t>(ref.next() % 179 + 21);
       p.rock.x = side == 0 ? 0 : 294;
       p.rock.dx = side == 0 ? 1 : -1;
-      p.draws += 2;
+      p.randCalls += 2;
     }
     if (!blocked(p.rock.x, p.rock.y)) break;
   }
   return p;
 }
 
-void expectNextRand(std::uint32_t seed, int draws) {
+void expectNextRand(std::uint32_t seed, int calls) {
   ReferenceRand ref{seed};
-  for (int i = 0; i < draws; ++i) ref.next();
-  EXPECT_EQ(pc::rand(), ref.next()) << "draws made: not " << draws;
+  for (int i = 0; i < calls; ++i) ref.next();
+  EXPECT_EQ(pc::rand(), ref.next()) << "rand calls made: not " << calls;
 }
 
 bool meets(int x, int y, const Rock& o) { return x + 26 >= o.x && x <= o.x + 26 && y + 22 >= o.y && y <= o.y + 22; }
 
-TEST_F(Rocks, PlacementDrawsInTheRuleOrder) {
+TEST_F(Rocks, PlacementPicksInTheRuleOrder) {
   game.rockCount = 6;
   for (std::uint32_t seed : {1u, 2u, 3u, 7u, 11u, 99u, 12345u}) {
     game.rocks[0] = Rock{0, 100, 1, -1, 0, 0};
@@ -83,7 +84,7 @@ TEST_F(Rocks, PlacementDrawsInTheRuleOrder) {
     EXPECT_EQ(r.y, want.rock.y) << seed;
     EXPECT_EQ(r.state, -1) << seed;
     EXPECT_EQ(r.tick, 3) << seed;
-    expectNextRand(seed, want.draws);
+    expectNextRand(seed, want.randCalls);
   }
 }
 
@@ -98,7 +99,7 @@ void blockEveryPlace() {
   game.rockCount = static_cast<std::int16_t>(n + 1);
 }
 
-TEST_F(Rocks, PlacementGivesUpAfterTenThousandDraws) {
+TEST_F(Rocks, PlacementGivesUpAfterTenThousandTries) {
   blockEveryPlace();
   const std::int16_t last = static_cast<std::int16_t>(game.rockCount - 1);
   bool sawTop = false, sawSide = false;
@@ -113,14 +114,14 @@ TEST_F(Rocks, PlacementGivesUpAfterTenThousandDraws) {
     if ((top && sawTop) || (!top && sawSide)) continue;
     (top ? sawTop : sawSide) = true;
     ASSERT_TRUE(blocked(want.rock.x, want.rock.y));
-    EXPECT_EQ(want.draws, 2 + (top ? 10000 : 20000));
+    EXPECT_EQ(want.randCalls, 2 + (top ? 10000 : 20000));
     pc::srand(seed);
     respawnRock(game.rocks[last], last);
     EXPECT_EQ(game.rocks[last].x, want.rock.x) << seed;
     EXPECT_EQ(game.rocks[last].y, want.rock.y) << seed;
     EXPECT_EQ(game.rocks[last].dx, want.rock.dx) << seed;
     EXPECT_EQ(game.rocks[last].state, -1);
-    expectNextRand(seed, want.draws);
+    expectNextRand(seed, want.randCalls);
   }
   EXPECT_TRUE(sawTop && sawSide);
 }

@@ -8,9 +8,9 @@
 
 namespace {
 
-// A placement gives up looking for a free place after this many draws and
+// A placement gives up looking for a free place after this many tries and
 // keeps the last one, so a crowded edge cannot stall the game.
-constexpr int kPlacementDraws = 10000;
+constexpr int kPlacementTries = 10000;
 
 // Rock boxes are fixed at 26 by 22, both ends included.
 bool boxesMeet(std::int16_t x, std::int16_t y, const Rock& other) {
@@ -26,7 +26,9 @@ bool blockedByLiveRock(const Rock& rock, std::int16_t index) {
   return blocked;
 }
 
-void drawPosition(Rock& rock) {
+// A random place at an edge: the top for a rock that falls straight, else
+// a random side.
+void pickPosition(Rock& rock) {
   if (rock.dx == 0) {
     rock.x = pc::rand() % 214;
     rock.y = 0;
@@ -114,9 +116,9 @@ void explodeRock(Rock& r, std::int16_t i) {
 void respawnRock(Rock& rock, std::int16_t index) {
   rock.variant = pc::rand() % 5;
   rock.dx = pc::rand() % 3 - 1;
-  for (int draws = 1;; ++draws) {
-    drawPosition(rock);
-    if (draws == kPlacementDraws || !blockedByLiveRock(rock, index)) break;
+  for (int tries = 1;; ++tries) {
+    pickPosition(rock);
+    if (tries == kPlacementTries || !blockedByLiveRock(rock, index)) break;
   }
   if (game.timeLeft == kCounterBias) {
     rock.state = -999;

@@ -26,7 +26,8 @@ std::int16_t hotMenuItem(std::int16_t x, std::int16_t y) {
 
 namespace {
 
-void newGameSetUp() {
+// The values a new game starts from; the level start adds its own.
+void resetGameValues() {
   game.score = kCounterBias;
   addScore(0);
   game.lives = 4;
@@ -82,7 +83,7 @@ void lightItem(std::int16_t hot) {
 void titleMenu() {
   LocalSlot listBackground;  // released as the menu returns
   loadImage(game.dataFileName, &listBackground.image, 32);
-  newGameSetUp();
+  resetGameValues();
   clearSurface(0);
   for (std::int16_t i = 0; i <= 255; ++i) setColor(0, 0, 0, i);
   loadImage(game.dataFileName, &game.pictureImage, 1);

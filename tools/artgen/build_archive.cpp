@@ -56,7 +56,7 @@ void checkNoStarColours(const NamedPicture& p, int fieldX0, int fieldY0, int fie
 
 }  // namespace
 
-BuiltArchive buildArchive(const ArtSet& art) {
+BuiltArchive paintArchive(const ArtSet& art) {
   checkGameColours(art.palette);
   BuiltArchive out;
   auto& pics = out.pictures;

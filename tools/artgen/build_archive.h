@@ -22,6 +22,6 @@ struct BuiltArchive {
 
 // Draws every entry and checks what the game relies on (sizes, the colours
 // it paints by number); throws std::runtime_error when something is off.
-BuiltArchive buildArchive(const ArtSet& art);
+BuiltArchive paintArchive(const ArtSet& art);
 
 }  // namespace art

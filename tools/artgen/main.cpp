@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     for (const std::string& dir : {std::filesystem::path(outFile).parent_path().string(), pngDir})
       if (!dir.empty()) std::filesystem::create_directories(dir, ignored);
     const art::ArtSet set = art::loadArtSet(artDir);
-    const art::BuiltArchive built = art::buildArchive(set);
+    const art::BuiltArchive built = art::paintArchive(set);
     if (!pc::replaceFile(outFile, dat::serialize(built.archive))) {
       std::perror(outFile.c_str());
       return 1;
