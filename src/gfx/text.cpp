@@ -8,7 +8,9 @@
 namespace {
 constexpr std::uint8_t kBlankGlyph[8] = {};
 
-// The ROM has glyphs for codes 0 to 127 only; the rest draw blank.
+// Port: the ROM has glyphs for codes 0 to 127 only, and the DOS game drew
+// codes from 128 up out of whatever memory followed the table. They draw
+// blank here, so an initial typed as any byte shows as a clean cell.
 const std::uint8_t* glyph(std::uint8_t code) {
   return code < pc::kFontGlyphs ? game.romFont + 8 * code : kBlankGlyph;
 }

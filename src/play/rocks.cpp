@@ -8,8 +8,9 @@
 
 namespace {
 
-// A placement gives up looking for a free place after this many tries and
-// keeps the last one, so a crowded edge cannot stall the game.
+// Mended: the DOS game looked for a free place for as long as it took, so a
+// crowded edge could stall it for good. A placement gives up after this many
+// tries and keeps the last place it picked.
 constexpr int kPlacementTries = 10000;
 
 // Rock boxes are fixed at 26 by 22, both ends included.

@@ -74,8 +74,10 @@ void updateShot() {
   }
 }
 
-// Runs in the third frame of each cycle, and only while the shield is held:
-// an idle shield costs nothing.
+// Runs in the third frame of each cycle.
+// Mended: the DOS game tested the counter even with the shield down, so on
+// level 1, where the bound is 0, an idle shield lost energy every cycle, down
+// past 0. Here the step acts only while the shield is held.
 void shieldDrainStep() {
   if (game.shieldActive != 1) return;
   game.shieldDrain += 1;
@@ -86,7 +88,9 @@ void shieldDrainStep() {
   }
 }
 
-// A level start lowers fireDelay, so the counter may already stand past it.
+// Mended: the DOS game reset the counter only when it equalled fireDelay. A
+// level start lowers fireDelay, so a counter already past it ran on until it
+// overflowed, and the ship never fired again. Here it resets at or past it.
 void fireCooldownStep() {
   if (game.fireCooldown <= 0) return;
   game.fireCooldown += 1;

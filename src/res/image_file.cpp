@@ -22,6 +22,9 @@ std::uint32_t readLong(std::FILE* f) {
   return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
+// Mended: the DOS readers trusted every size and length in a file, so a
+// damaged one made them read or write past the memory they had. A file that
+// does not hold what it claims is refused here, naming what is wrong.
 void damagedFile(const std::string& file, const std::string& problem) {
   const std::string message = "Damaged " + file + ": " + problem + "!";
   fatalExit(message.c_str(), ExitKind::error);

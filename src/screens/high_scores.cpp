@@ -19,6 +19,8 @@ constexpr long kTailSize = 80;
 constexpr std::int32_t kPointsPerUnit = 500;
 constexpr char kFailure[] = "High scores failed to write!";
 
+// Mended: the DOS game printed this in graphics mode, without a newline, and
+// ended with status 0; here it ends as every other error does.
 [[noreturn]] void failHighScores() { fatalExit(kFailure, ExitKind::error); }
 
 // What a read cannot fill keeps the bytes it held.
@@ -73,8 +75,10 @@ void readHighScores(const char* fileName) {
   std::fclose(f);
 }
 
-// The new table goes into a complete copy of the file, which then replaces
-// the old one: on disk there is always either the old table or the new.
+// Mended: the DOS game wrote the table over the file's tail in place, so a
+// write cut short left a torn table. The new table goes into a complete copy
+// of the file, which then replaces the old one: on disk there is always
+// either the old table or the new.
 void writeHighScores(const char* fileName) {
   std::FILE* f = std::fopen(fileName, "r+b");
   if (f == nullptr) failHighScores();

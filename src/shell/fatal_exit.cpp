@@ -6,6 +6,9 @@
 #include "shell/shell.h"
 #include "shell/version.h"
 
+// Mended: the DOS game ended with status 0 whatever happened, its errors on
+// the screen. Errors go to standard error with status 1 here, so that a shell
+// or a script can tell a failure from a normal end.
 void fatalExit(const char* message, ExitKind kind) {
   setVideoMode(3);
   std::FILE* out = kind == ExitKind::error ? stderr : stdout;

@@ -17,7 +17,9 @@ namespace host::window {
 class ButtonLatch {
  public:
   static constexpr int kButtons = 3;  // left, right, middle: driver bits 0 to 2
-  // Five retraces: longer than the title menu's four between looks.
+  // Port: a DOS mouse click lasted as long as a hand held it; here every
+  // click lasts at least five retraces, longer than the title menu's four
+  // between looks.
   static constexpr pc::Micros kMinHold = pc::retraceStart(5);
 
   // A change from the host, in the order it happened.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Hand motion into mickeys: one mickey per game pixel that the hand moves
-// over the picture, times the player's speed. Fractions of a mickey are
+// Hand motion into mickeys.
+// Port: a DOS mouse counted mickeys by the distance on the desk; here one
+// mickey is one game pixel that the hand moves over the picture, times the
+// player's speed, so the ship keeps up with the hand at any window size. Fractions of a mickey are
 // kept, so slow motion adds up instead of being lost.
 #pragma once
 

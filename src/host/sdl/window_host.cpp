@@ -219,9 +219,9 @@ void WindowHost::motion(pc::Machine& pc, int dx, int dy) {
     pc.mouse.move(m.dx, m.dy);
     return;
   }
-  // The game's sensitivity slows the driver's cursor to a fifth of the
-  // hand; while the cursor is shown it follows the hand one game pixel per
-  // mickey instead, as the ship does. The motion counters still get the
+  // Port: the game's sensitivity slows the driver's cursor to a fifth of
+  // the hand, which feels stuck in a window; while the cursor is shown it
+  // follows the hand one game pixel per mickey instead, as the ship does. The motion counters still get the
   // mickeys.
   const int x = pc.mouse.x() / 2, y = pc.mouse.y();
   pc.mouse.move(m.dx, m.dy);
