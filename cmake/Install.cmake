@@ -1,14 +1,20 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Where `cmake --install` puts the game for a Linux player: the programs in
-# bin/, the data file in share/karvosel/, the desktop entry, the icon and the
+# Where `cmake --install` puts the game for a Linux player: the data file in
+# DATADIR/karvosel/ (share/games/karvosel/ for Debian), and what desktops
+# and man look for where they look, under DATAROOTDIR and MANDIR whatever
+# the DATADIR: the desktop entry, the icons, the AppStream metainfo and the
 # manual pages. The programs' own install() rules sit with their targets.
 set(karvosel_dist ${PROJECT_SOURCE_DIR}/dist)
 
 install(FILES ${CMAKE_BINARY_DIR}/KARVOSEL.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/karvosel)
-install(FILES ${karvosel_dist}/karvosel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${karvosel_dist}/karvosel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${karvosel_dist}/karvosel-64.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
-        RENAME karvosel.png)
+install(FILES ${karvosel_dist}/karvosel.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${karvosel_dist}/io.github.karvosel.Karvosel.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(FILES ${karvosel_dist}/karvosel.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${karvosel_dist}/icons/${size}x${size}/karvosel.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
 install(FILES ${karvosel_dist}/karvosel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${karvosel_dist}/karvosel-dat.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -16,7 +22,7 @@ install(FILES ${karvosel_dist}/karvosel-dat.1 DESTINATION ${CMAKE_INSTALL_MANDIR
 # from: at the prefix it was configured for, or, for an installation moved
 # elsewhere as a whole, beside its own program.
 if(TARGET karvosel_sdl)
-  file(RELATIVE_PATH karvosel_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
+  file(RELATIVE_PATH karvosel_data_from_bin ${CMAKE_INSTALL_PREFIX}/${KARVOSEL_INSTALL_GAMEDIR}
        ${CMAKE_INSTALL_FULL_DATADIR}/karvosel/KARVOSEL.DAT)
   target_compile_definitions(
     karvosel_sdl PRIVATE KARVOSEL_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/karvosel/KARVOSEL.DAT"

@@ -23,8 +23,8 @@ licence_of() {
 # first line is read).
 comment_for() {
   case "$1" in
-    LICENSE | LICENSES/* | demos/*.script | tests/data/* | fuzz/corpus/* | *.json | *.png | *.dat | *.demo | *.pcx | *.bin) ;;
-    debian/changelog | debian/compat | debian/source/format | debian/*.install | debian/*.links) ;;
+    LICENSE | LICENSES/* | debian/copyright | demos/*.script | tests/data/* | fuzz/corpus/* | *.json | *.png | *.dat | *.demo | *.pcx | *.bin) ;;
+    debian/changelog | debian/compat | debian/source/format | debian/*.install | debian/*.links | debian/*.docs) ;;
     *.cpp | *.h) echo '// %s' ;;
     *.6 | *.1) echo '.\\" %s' ;;
     *.svg | *.xml | *.md) echo '<!-- %s -->' ;;

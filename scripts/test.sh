@@ -11,3 +11,6 @@ scripts/fuzz.sh "${KARVOSEL_FUZZ_SECONDS:-10}"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$(nproc)"
 ctest --preset asan -j"$(nproc)"
+# The Debian package: built without its suite (just run above), lintian
+# clean, unpacked, checked and played.
+scripts/deb.sh --check

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Builds the Debian package from a copy of the tree, in build/deb/, and runs
+# lintian on it. Installs what the build needs first (as root or through sudo).
+#   scripts/deb.sh          the package, with its test suite run by the build
+#   scripts/deb.sh --check  a lean build without the suite (it runs elsewhere),
+#                           then the unpacked package checked and played
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=false
+[[ "${1:-}" == "--check" ]] && check=true
+
+if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); else sudo=(); fi
+tools=(dpkg-dev debhelper lintian)
+$check && tools+=(appstream desktop-file-utils)
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]] || ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+  "${sudo[@]}" apt-get update -qq
+  [[ ${#missing[@]} -gt 0 ]] && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get build-dep -y -qq ./
+fi
+
+version=$(dpkg-parsechangelog -S Version)
+out=build/deb
+src=$out/karvosel-$version
+rm -rf "$out"
+mkdir -p "$src"
+# The tree as git knows it (new files too), never a build tree.
+git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src"
+
+options="parallel=$(nproc)"
+$check && options="nocheck $options"
+(cd "$src" && DEB_BUILD_OPTIONS="$options" dpkg-buildpackage -us -uc -b)
+
+changes=$(ls "$out"/karvosel_"$version"_*.changes)
+lintian --fail-on error,warning --display-info "$changes" | tee "$out/lintian.txt"
+echo "lintian: $(wc -l <"$out/lintian.txt") tags (no error, no warning)"
+
+$check || exit 0
+root=$out/root
+for deb in "$out"/karvosel_"$version"_*.deb "$out"/karvosel-dat_"$version"_*.deb; do dpkg -x "$deb" "$root"; done
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+desktop-file-validate "$root"/usr/share/applications/karvosel.desktop
+mkdir -p "$out/play"
+ROOT=$(realpath "$root") AUTOPKGTEST_TMP=$(realpath "$out/play") sh debian/tests/headless-game
