@@ -289,7 +289,7 @@ TEST_F(DatToolTest, DamagedOrMissingArchivesAreRefused) {
   }
   const ToolRun missing = run({"list", (dir / "nothing.dat").string()});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("cannot open " + (dir / "nothing.dat").string()), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("cannot read " + (dir / "nothing.dat").string() + ": No such file or directory"), std::string::npos) << missing.err;
 }
 
 // An 8-bit RGB PNG, which an editor might save instead of an indexed one.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "datlib/archive_writer.h"
-#include "pc/file_replace.h"
+#include "sys/save_file.h"
 #include "host/common/demo_files.h"
 #include "host/common/demo_format.h"
 #include "host/common/demo_hash.h"
@@ -114,7 +114,7 @@ class DemoRun : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  void writeArchive(const dat::Archive& a) const { ASSERT_TRUE(pc::replaceFile(data.string(), dat::serialize(a))); }
+  void writeArchive(const dat::Archive& a) const { testfiles::writeBytes(data.string(), dat::serialize(a)); }
   std::string at(const std::string& name) const { return (dir / name).string(); }
   // `$` in a script stands for the test's directory.
   std::optional<host::Script> script(std::string text) const {
@@ -285,7 +285,7 @@ TEST_F(DemoRun, ADemoThatDoesNotFitIsRefusedAndNothingStarts) {
   dat::Archive otherArt = smallArchive();
   otherArt.entries[26].pixels[100] ^= 1;
   const fs::path otherData = dir / "other.dat";
-  ASSERT_TRUE(pc::replaceFile(otherData.string(), dat::serialize(otherArt)));
+  testfiles::writeBytes(otherData.string(), dat::serialize(otherArt));
 
   struct Case {
     const char* name;
@@ -316,7 +316,7 @@ TEST_F(DemoRun, ADemoThatDoesNotFitIsRefusedAndNothingStarts) {
     SCOPED_TRACE(c.name);
     const std::string demo = at("bad.demo");
     std::string error;
-    ASSERT_TRUE(host::writeFileAtomically(demo, c.demo, error)) << error;
+    ASSERT_TRUE(sys::saveFile(demo, c.demo, error)) << error;
     std::vector<std::string> words = c.words;
     if (words.empty() || words[0] != "--timedemo") words.push_back("--playback");
     words.insert(words.end(), {demo, "--headless", "--script", started, "--data",
@@ -397,7 +397,7 @@ TEST_F(DemoRun, AReplayOfAChangedGameTellsWhereItLeftSync) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(pc::replaceFile(data.string(), originalData));
+    testfiles::writeBytes(data.string(), originalData);
     // Where the changed game, played live with the same input, first differs.
     resetGameState();
     c.change();
@@ -413,7 +413,7 @@ TEST_F(DemoRun, AReplayOfAChangedGameTellsWhereItLeftSync) {
     const std::vector<std::uint8_t> bytes = readBytes(data);
     patched.dataChecksum = host::hash64(bytes.data(), bytes.size());
     std::string error;
-    ASSERT_TRUE(host::writeFileAtomically(demo, host::writeDemo(patched), error)) << error;
+    ASSERT_TRUE(sys::saveFile(demo, host::writeDemo(patched), error)) << error;
     resetGameState();
     c.change();
     host::Options play;

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include "datlib/archive_writer.h"
-#include "pc/file_replace.h"
 #include "host/common/capture.h"
 #include "host/common/program.h"
 #include "host/common/run_game.h"
@@ -48,7 +47,7 @@ class HeadlessRun : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     data = dir / "KARVOSEL.DAT";
-    ASSERT_TRUE(pc::replaceFile(data.string(), dat::serialize(smallArchive())));
+    testfiles::writeBytes(data.string(), dat::serialize(smallArchive()));
     resetGameState();
   }
   void TearDown() override {
@@ -226,7 +225,7 @@ TEST_F(HeadlessRun, TwoRunsGiveTheSameBytes) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     resetGameState();
-    ASSERT_TRUE(pc::replaceFile(data.string(), dat::serialize(smallArchive())));
+    testfiles::writeBytes(data.string(), dat::serialize(smallArchive()));
     host::Options options;
     options.toneLog = (dir / "tones.log").string();
     host::HeadlessHost headless(script(text), options);

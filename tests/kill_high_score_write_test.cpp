@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score table on disk when things go wrong. The real program plays
-// a game to its end and types initials, so that it writes the table; it is
-// killed (SIGKILL) at many moments of that write, which strace slows down to
-// leave room between its steps, and the data file must each time hold the
-// old table or the new one, whole. A data file that cannot be written, or is
-// gone, at the high-score entry ends the program with its message and
-// status 1 and is left as it was.
+// a game to its end and types initials, so that it saves the table; strace
+// kills it (SIGKILL) at each step of that save in turn, and the data file
+// must each time hold the old table or the new one, whole, with nothing of
+// the save left behind by the next save. Two games saving at once both keep
+// their entries. A data file that cannot be written, or is gone, at the
+// high-score entry ends the program with its message and status 1 and is
+// left as it was; one in a folder the player cannot write is saved in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/inotify.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,9 +20,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
+#include <thread>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,6 +38,8 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"
+#include "support/other_user.h"
+#include "sys/save_file.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -83,9 +89,9 @@ Bytes dataWithLowScores() {
 // is lost. Meanwhile a key now and then: play reads and drops them, and the
 // entry screen takes three as initials. By then the cursor is on Quit, for
 // the title menu that follows.
-std::string gameOverScript() {
+std::string gameOverScript(char letter = 'A') {
   std::string s = "at 1 cursor 150 80\nat 1 press left\nat 900 cursor 150 120\n";
-  for (int frame = 1000; frame <= 60000; frame += 40) s += "at " + std::to_string(frame) + " type A\n";
+  for (int frame = 1000; frame <= 60000; frame += 40) s += "at " + std::to_string(frame) + " type " + letter + "\n";
   return s;
 }
 
@@ -101,39 +107,51 @@ std::optional<std::string> findStrace() {
   return std::nullopt;
 }
 
-// A scratch directory: the script, and a directory of its own for the data
-// file so that every file the program makes there can be seen.
+// A scratch directory: the scripts, and a directory of its own for the data
+// file so that every file the program makes there can be seen. As root it
+// lies where the user "nobody" can reach it.
 class Scratch {
  public:
   Scratch() {
-    std::string pattern = (fs::path(testing::TempDir()) / "karvosel-kill-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
-    root_ = pattern;
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
+    std::string why;
+    std::optional<fs::path> reached;
+    if (geteuid() == 0) reached = testfiles::folderNobodyReaches("karvosel-kill", why);
+    if (reached) {
+      root_ = *reached;
+    } else {
+      std::string pattern = (fs::path(testing::TempDir()) / "karvosel-kill-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
+      root_ = pattern;
+      nobodyCannotReach_ = why;
+    }
     fs::create_directory(dataDir());
-    std::ofstream(script()) << gameOverScript();
+    std::ofstream(script()) << gameOverScript('A');
+    std::ofstream(script('B')) << gameOverScript('B');
   }
   ~Scratch() {
     std::error_code ignored;
     fs::permissions(dataDir(), fs::perms::owner_all, ignored);
     fs::remove_all(root_, ignored);
   }
-  fs::path script() const { return root_ / "game_over.txt"; }
+  fs::path script(char letter = 'A') const { return root_ / (std::string("game_over_") + letter + ".txt"); }
   fs::path dataDir() const { return root_ / "data"; }
   fs::path data() const { return dataDir() / "KARVOSEL.DAT"; }
-  fs::path log() const { return root_ / "output.txt"; }
+  fs::path log(char letter = 'A') const { return root_ / (std::string("output_") + letter + ".txt"); }
+  // Why "nobody" cannot reach this folder; empty when it can.
+  const std::string& nobodyCannotReach() const { return nobodyCannotReach_; }
 
  private:
   fs::path root_;
+  std::string nobodyCannotReach_;
 };
 
 // The program started in a process group of its own (with strace in front
 // when given), its output in `log`, run as `uid` when that is set.
-pid_t startProgram(const Scratch& s, const std::vector<std::string>& tracer, std::optional<uid_t> uid) {
+pid_t startProgram(const Scratch& s, const std::vector<std::string>& tracer, std::optional<uid_t> uid,
+                   char letter = 'A') {
   std::vector<std::string> args = tracer;
   for (const char* a : {kProgram, "--headless", "--script"}) args.push_back(a);
-  args.push_back(s.script().string());
+  args.push_back(s.script(letter).string());
   args.push_back("--data");
   args.push_back(s.data().string());
   const pid_t pid = fork();
@@ -143,7 +161,7 @@ pid_t startProgram(const Scratch& s, const std::vector<std::string>& tracer, std
     return pid;
   }
   setpgid(0, 0);
-  const int out = open(s.log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int out = open(s.log(letter).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(out, 1);
   dup2(out, 2);
   // The leak checker cannot work under strace.
@@ -167,47 +185,20 @@ int waitGroup(pid_t leader) {
   return WIFEXITED(leaderStatus) ? WEXITSTATUS(leaderStatus) : 128 + WTERMSIG(leaderStatus);
 }
 
-// What happens in the data file's directory while the table is written,
-// however the program goes about it: the write begins with the first file
-// created or changed there, and is done once the data file has been renamed
-// over, or closed after being changed in place.
-class DirWatch {
- public:
-  explicit DirWatch(const fs::path& dir) : fd_(inotify_init1(IN_NONBLOCK)) {
-    inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
-  }
-  ~DirWatch() { close(fd_); }
-  // Reads what has come, waiting up to `wait` for something.
-  void take(std::chrono::milliseconds wait) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return;
-    alignas(inotify_event) char buffer[4096];
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
-    for (ssize_t at = 0; at < n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-      const std::string name = e->len ? e->name : "";
-      const bool data = name == "KARVOSEL.DAT";
-      if ((e->mask & (IN_CREATE | IN_MODIFY)) && !began) began = Clock::now();
-      if (e->mask & IN_MODIFY) ++changes;
-      if ((e->mask & IN_MODIFY) && data) changedInPlace = true;
-      if (((e->mask & IN_MOVED_TO) && data) || ((e->mask & IN_CLOSE_WRITE) && data && changedInPlace))
-        done = Clock::now();
-      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-    }
-  }
-  std::optional<Clock::time_point> began, done;
-  int changes = 0;  // how far the write had got
-  bool changedInPlace = false;
+// The calls a save makes that nothing else in a game makes.
+const char kSaveCalls[] = "flock,pwrite64,fsync,fchown,fchmod,ftruncate,linkat,rename,renameat,renameat2,unlinkat";
 
- private:
-  int fd_;
-};
-
-struct KillResult {
-  bool began = false;
-  bool done = false;  // the write was complete when the kill came
-  int changes = 0;
-};
+// The names of the calls in an strace log, in order.
+std::vector<std::string> callsIn(const std::string& log) {
+  std::vector<std::string> calls;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t open = line.find('(');
+    if (open != std::string::npos && line.rfind("+++", 0) != 0 && line.rfind("---", 0) != 0)
+      calls.push_back(line.substr(0, open));
+  }
+  return calls;
+}
 
 class HighScoreDiskTest : public testing::Test {
  protected:
@@ -219,114 +210,161 @@ class HighScoreDiskTest : public testing::Test {
   }
   void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
 
-  // With strace: every write, fsync, fchmod and rename waits `delay` first.
-  std::vector<std::string> slowWrites(const std::string& strace) const {
-    return {strace, "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf", "-e", "trace=write,fsync,fchmod,rename",
-            "-e", "inject=write,fsync,fchmod,rename:delay_enter=" + std::to_string(kDelay.count())};
-  }
-
-  // One run; killed `after` the write begins, when that is set.
-  KillResult run(const Scratch& s, const std::vector<std::string>& tracer, std::optional<std::chrono::microseconds> after,
-                 int& status) {
-    writeBytes(s.data(), oldBytes);
-    DirWatch watch(s.dataDir());
-    const pid_t pid = startProgram(s, tracer, std::nullopt);
-    // Watched as it runs, so that the moments are those the events came.
-    const auto ended = [pid] {
-      siginfo_t info{};
-      return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-    };
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
-    while (!(after && watch.began) && !ended() && Clock::now() < deadline)
-      watch.take(std::chrono::milliseconds(after ? 20 : 1));
-    if (after && !watch.began) ADD_FAILURE() << "the program ended before it wrote the table:\n" << readText(s.log());
-    if (after && watch.began) {
-      const Clock::time_point at = *watch.began + *after;
-      while (Clock::now() < at) watch.take(std::chrono::milliseconds(1));
-    }
-    // What the watch has seen by now is what came before the kill (the
-    // kill itself closes the program's files).
-    watch.take(std::chrono::milliseconds(0));
-    const KillResult seen{watch.began.has_value(), watch.done.has_value(), watch.changes};
-    if (after || Clock::now() >= deadline) kill(-pid, SIGKILL);
-    status = waitGroup(pid);
-    if (after) return seen;
-    watch.take(std::chrono::milliseconds(0));
-    window = watch.done && watch.began ? *watch.done - *watch.began : Clock::duration{};
-    return {watch.began.has_value(), watch.done.has_value(), watch.changes};
-  }
-
   static std::string readText(const fs::path& p) {
     const Bytes b = readBytes(p);
     return {b.begin(), b.end()};
   }
 
-  static constexpr std::chrono::microseconds kDelay{15000};
   Bytes oldBytes;
-  Clock::duration window{};
 };
 
-TEST_F(HighScoreDiskTest, KilledWhileWritingLeavesTheOldTableOrTheNewWhole) {
+// The data file as it is set up for a save: alone, or with a second name
+// (so that the save goes in place).
+struct SaveSetUp {
+  const char* name;
+  bool secondName;
+};
+
+TEST_F(HighScoreDiskTest, KilledAtEachStepOfTheSaveLeavesOneTableWholeAndNothingElse) {
   const auto strace = findStrace();
   if (!strace) GTEST_SKIP() << "strace is not installed (scripts/setup.sh --tests installs it)";
-  Scratch s;
+  for (const SaveSetUp& c : {SaveSetUp{"replaced whole", false}, SaveSetUp{"written in place", true}}) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    const fs::path calls = s.dataDir().parent_path() / "calls.txt";
+    const auto setUp = [&] {
+      writeBytes(s.data(), oldBytes);
+      if (c.secondName && !fs::exists(s.dataDir() / "OTHER.DAT")) fs::create_hard_link(s.data(), s.dataDir() / "OTHER.DAT");
+    };
+    const std::set<std::string> mine = {"KARVOSEL.DAT", c.secondName ? "OTHER.DAT" : "KARVOSEL.DAT"};
 
-  // A run left alone gives the new table and how long its write takes.
-  int status = -1;
-  run(s, slowWrites(*strace), std::nullopt, status);
-  ASSERT_EQ(status, 0) << readText(s.log());
-  const Bytes newBytes = readBytes(s.data());
-  ASSERT_EQ(newBytes.size(), oldBytes.size());
-  ASSERT_NE(newBytes, oldBytes) << "the game wrote no new entry";
-  ASSERT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - 80, newBytes.begin())) << "bytes before the tail moved";
-  ASSERT_GT(window, 3 * kDelay) << "the write was not slowed down";
-
-  // Kills spread over the write from its first step, and one well after.
-  constexpr int kKills = 16;
-  int beforeDone = 0, afterDone = 0;
-  std::set<int> stages;  // how far the write had got at the kills that came before its end
-  for (int k = 0; k < kKills; ++k) {
-    const auto after = std::chrono::duration_cast<std::chrono::microseconds>(
-        k < kKills - 1 ? window * k / (kKills - 1) : window * 3);
-    const KillResult r = run(s, slowWrites(*strace), after, status);
-    ASSERT_TRUE(r.began);
-    const Bytes now = readBytes(s.data());
-    EXPECT_TRUE(now == oldBytes || now == newBytes)
-        << "killed " << after.count() << " us into the write: the data file holds neither table";
-    if (r.done) {
-      EXPECT_EQ(now, newBytes) << "killed " << after.count() << " us, after the write was complete";
-    } else {
-      stages.insert(r.changes);
+    // A run left alone gives the new table and the steps of its save.
+    setUp();
+    int status = waitGroup(startProgram(s, {*strace, "-qq", "-o", calls.string(), "-e", std::string("trace=") + kSaveCalls}, std::nullopt));
+    ASSERT_EQ(status, 0) << readText(s.log());
+    const Bytes newBytes = readBytes(s.data());
+    ASSERT_EQ(newBytes.size(), oldBytes.size());
+    ASSERT_NE(newBytes, oldBytes) << "the game wrote no new entry";
+    ASSERT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - 80, newBytes.begin())) << "bytes before the tail moved";
+    if (c.secondName) {
+      EXPECT_EQ(readBytes(s.dataDir() / "OTHER.DAT"), newBytes);
     }
-    (r.done ? afterDone : beforeDone) += 1;
-    for (const std::string& name : namesIn(s.dataDir()))
-      if (name != "KARVOSEL.DAT") fs::remove(s.dataDir() / name);  // the copy a kill left behind
+    const std::vector<std::string> steps = callsIn(readText(calls));
+    ASSERT_GE(steps.size(), 3u) << readText(calls);
+    std::printf("%s: the save takes %zu steps:", c.name, steps.size());
+    for (const std::string& step : steps) std::printf(" %s", step.c_str());
+    std::printf("\n");
+
+    // Killed as each step begins in turn.
+    std::map<std::string, int> seen;
+    int leftOld = 0, leftNew = 0, leftCopy = 0;
+    for (const std::string& step : steps) {
+      const int n = ++seen[step];
+      SCOPED_TRACE("killed at " + step + " number " + std::to_string(n));
+      setUp();
+      status = waitGroup(startProgram(
+          s, {*strace, "-qq", "-o", "/dev/null", "-e", "trace=" + step, "-e", "inject=" + step + ":signal=KILL:when=" + std::to_string(n)},
+          std::nullopt));
+      EXPECT_EQ(status, 128 + SIGKILL) << readText(s.log());
+      const Bytes now = readBytes(s.data());
+      EXPECT_TRUE(now == oldBytes || now == newBytes) << "the data file holds neither table";
+      (now == oldBytes ? leftOld : leftNew) += 1;
+      if (c.secondName) {
+        EXPECT_EQ(readBytes(s.dataDir() / "OTHER.DAT"), now) << "the two names came apart";
+      }
+      for (const std::string& name : namesIn(s.dataDir())) {
+        if (mine.count(name)) continue;
+        // Only the copy of a save killed just before it took the data
+        // file's place; the next save removes it.
+        EXPECT_EQ(name, sys::replacementCopyName("KARVOSEL.DAT"));
+        ++leftCopy;
+      }
+    }
+    std::printf("%s: %zu kills left the old table %d times, the new one %d times, a copy %d times\n", c.name,
+                steps.size(), leftOld, leftNew, leftCopy);
+    EXPECT_GE(leftOld, 1);
+    EXPECT_GE(leftNew, 1);
+
+    // The next save leaves nothing behind.
+    setUp();
+    status = waitGroup(startProgram(s, {}, std::nullopt));
+    EXPECT_EQ(status, 0) << readText(s.log());
+    EXPECT_EQ(readBytes(s.data()), newBytes);
+    EXPECT_EQ(namesIn(s.dataDir()), std::vector<std::string>(mine.begin(), mine.end()));
   }
-  std::printf("kills: %d inside the write, at %zu different stages of it; %d after\n", beforeDone, stages.size(),
-              afterDone);
-  EXPECT_GE(beforeDone, kKills / 4) << "too few kills landed inside the write";
-  EXPECT_GE(stages.size(), 2u) << "the kills did not land between different steps of the write";
-  EXPECT_GE(afterDone, 1) << "no kill came after the write";
 }
 
-// The program run as a user who cannot write the file or its directory
-// (root is let write anything, so it plays as "nobody" then).
+// Two games that end together: each read the table as its entry screen
+// opened, and another save came in between (held back here by the test,
+// which holds the lock and adds an entry of its own meanwhile). Every entry
+// must end in the table, in order.
+TEST_F(HighScoreDiskTest, TwoGamesSavingAtOnceKeepEveryEntry) {
+  Scratch s;
+  writeBytes(s.data(), oldBytes);
+  const int held = open(s.data().c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const pid_t a = startProgram(s, {}, std::nullopt, 'A');
+  const pid_t b = startProgram(s, {}, std::nullopt, 'B');
+  // Until both wait for the lock (or a minute has passed, when a game has
+  // gone wrong: the checks below then say how).
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    std::ifstream locks("/proc/locks");
+    std::string text((std::istreambuf_iterator<char>(locks)), std::istreambuf_iterator<char>());
+    int waiting = 0;
+    for (std::size_t at = 0; (at = text.find("-> FLOCK", at)) != std::string::npos; ++at) ++waiting;
+    if (waiting >= 2 || Clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Another save, made while both waited: the best entry.
+  Bytes withBest = oldBytes;
+  std::uint8_t* best = withBest.data() + withBest.size() - 80;
+  std::memmove(best + 8, best, 72);
+  const std::uint8_t record[8] = {'T', 'S', 'T', 0x40, 0x42, 0x0F, 0x00, 'C'};
+  std::memcpy(best, record, 8);
+  ASSERT_EQ(pwrite(held, withBest.data() + withBest.size() - 80, 80, static_cast<off_t>(withBest.size() - 80)), 80);
+  close(held);
+  EXPECT_EQ(waitGroup(a), 0) << readText(s.log('A'));
+  EXPECT_EQ(waitGroup(b), 0) << readText(s.log('B'));
+
+  const Bytes now = readBytes(s.data());
+  ASSERT_EQ(now.size(), oldBytes.size());
+  std::vector<std::string> initials;
+  std::vector<std::int32_t> units;
+  for (int i = 0; i < 10; ++i) {
+    const std::uint8_t* r = now.data() + now.size() - 80 + 8 * i;
+    initials.emplace_back(reinterpret_cast<const char*>(r), 3);
+    units.push_back(static_cast<std::int32_t>(r[3] | r[4] << 8 | r[5] << 16 | static_cast<std::uint32_t>(r[6]) << 24));
+  }
+  EXPECT_EQ(initials[0], "TST");
+  EXPECT_TRUE((initials[1] == "AAA" && initials[2] == "BBB") || (initials[1] == "BBB" && initials[2] == "AAA"))
+      << initials[1] << ", " << initials[2];
+  EXPECT_EQ(initials[3], "OL0");
+  EXPECT_TRUE(std::is_sorted(units.begin(), units.end(), std::greater<>())) << "the table is out of order";
+  EXPECT_EQ(namesIn(s.dataDir()), std::vector<std::string>{"KARVOSEL.DAT"});
+}
+
+// The program run as a user who cannot write the file, or only the file and
+// not its directory (root is let write anything, so it plays as "nobody").
 struct Unwritable {
   const char* name;
   fs::perms file;
   fs::perms dir;
+  bool saved;  // in place, as the file itself may be written
 };
 
-TEST_F(HighScoreDiskTest, UnwritableDataFileEndsWithTheMessageAndStaysAsItWas) {
+TEST_F(HighScoreDiskTest, AFileThatCannotBeWrittenEndsWithTheMessageOneInAClosedFolderIsSavedInPlace) {
   const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
   const fs::perms r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  for (const Unwritable& c : {Unwritable{"read-only file", r, rx | fs::perms::owner_write},
-                              Unwritable{"read-only directory", r | fs::perms::owner_write, rx}}) {
+  for (const Unwritable& c : {Unwritable{"read-only file", r, rx | fs::perms::owner_write, false},
+                              Unwritable{"read-only directory", r | fs::perms::owner_write, rx, true}}) {
     SCOPED_TRACE(c.name);
     Scratch s;
+    if (!s.nobodyCannotReach().empty()) GTEST_SKIP() << "cannot play as nobody: " << s.nobodyCannotReach();
     writeBytes(s.data(), oldBytes);
-    const std::optional<uid_t> user = geteuid() == 0 ? std::optional<uid_t>(65534) : std::nullopt;
+    const std::optional<uid_t> user = geteuid() == 0 ? std::optional<uid_t>(testfiles::kNobody) : std::nullopt;
     if (user) {
       ASSERT_EQ(chown(s.data().c_str(), *user, *user), 0);
       ASSERT_EQ(chown(s.dataDir().c_str(), *user, *user), 0);
@@ -336,9 +374,11 @@ TEST_F(HighScoreDiskTest, UnwritableDataFileEndsWithTheMessageAndStaysAsItWas) {
     const auto namesBefore = namesIn(s.dataDir());
 
     const int status = waitGroup(startProgram(s, {}, user));
-    EXPECT_EQ(status, 1) << readText(s.log());
-    EXPECT_NE(readText(s.log()).find(kFailure), std::string::npos) << readText(s.log());
-    EXPECT_EQ(readBytes(s.data()), oldBytes);
+    EXPECT_EQ(status, c.saved ? 0 : 1) << readText(s.log());
+    EXPECT_EQ(readText(s.log()).find(kFailure) != std::string::npos, !c.saved) << readText(s.log());
+    const Bytes now = readBytes(s.data());
+    EXPECT_EQ(now != oldBytes, c.saved);
+    EXPECT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - 80, now.begin()));
     EXPECT_EQ(fs::status(s.data()).permissions(), c.file);
     EXPECT_EQ(namesIn(s.dataDir()), namesBefore);
   }

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "pc/dos.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "pc/rom_font.h"
+#include "sys/read_file.h"
+#include "sys/save_file.h"
 
 namespace pc {
 
@@ -48,6 +56,53 @@ char* ltoa(std::int32_t value, char* buffer, int radix) {
   while (n > 0) *out++ = digits[--n];
   *out = 0;
   return buffer;
+}
+
+std::FILE* fopen(const char* name, const char* mode) {
+  if (mode[0] != 'r') {
+    errno = EINVAL;
+    return nullptr;
+  }
+  sys::ReadError error;
+  const int fd = sys::openRegular(name, std::strchr(mode, '+') ? O_RDWR : O_RDONLY, error);
+  if (fd < 0) {
+    if (error.kind == sys::ReadError::Kind::notRegular) errno = EINVAL;
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, mode);
+  if (f == nullptr) close(fd);
+  return f;
+}
+
+bool readFile(const char* name, std::vector<std::uint8_t>& bytes) {
+  sys::ReadError error;
+  auto read = sys::readWholeFile(name, error);
+  if (!read) return false;
+  bytes = std::move(*read);
+  return true;
+}
+
+namespace {
+sys::FileLock heldLock;
+std::string heldName;
+}  // namespace
+
+bool lockFile(const char* name) {
+  unlockFile();
+  std::string error;
+  if (!heldLock.acquire(name, error)) return false;
+  heldName = name;
+  return true;
+}
+
+void unlockFile() {
+  heldLock.release();
+  heldName.clear();
+}
+
+bool saveFile(const char* name, const std::vector<std::uint8_t>& bytes) {
+  std::string error;
+  return sys::saveFile(name, bytes, error, heldLock.held() && heldName == name ? &heldLock : nullptr);
 }
 
 void exitProgram(int status) { throw ProgramExit{status}; }

@@ -4,6 +4,8 @@
 // the game depends on. Everything goes to the powered-on machine.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "pc/machine.h"
 
@@ -26,6 +28,23 @@ void srand(std::uint32_t seed);
 int rand();
 // Decimal (radix 10) text of value into buffer; returns buffer.
 char* ltoa(std::int32_t value, char* buffer, int radix);
+
+// Files. The data file may be shared, linked or anything but a file, so
+// these are stricter than the C library's: only regular files open (a
+// directory, a FIFO or a device fails as a missing file would, at once),
+// and a file is written only whole, through saveFile.
+// fopen for reading ("rb", "r+b"); nullptr with errno set otherwise.
+std::FILE* fopen(const char* name, const char* mode);
+// The whole file, up to a bound far above any data file; false otherwise.
+bool readFile(const char* name, std::vector<std::uint8_t>& bytes);
+// Waits for the exclusive lock that every save of the file takes, and holds
+// it until unlockFile: what is read meanwhile stays true until it is saved.
+bool lockFile(const char* name);
+void unlockFile();
+// Makes `bytes` the file's content, so that it keeps its links, owner and
+// mode and never holds a mix of old and new (under the held lock, if it is
+// this file's). False when nothing could be written.
+bool saveFile(const char* name, const std::vector<std::uint8_t>& bytes);
 
 // Ends the program with this status: unwinds to the program's main, which
 // returns it.

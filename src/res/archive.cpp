@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "pc/dos.h"
 #include "res/image_file.h"
 #include "res/res.h"
 #include "shell/shell.h"
@@ -17,7 +18,7 @@ constexpr long kFirstEntry = 776;
 constexpr long kEntryHeader = 8;
 
 ImageFile openArchive(const char* fileName) {
-  ImageFile f(std::fopen(fileName, "rb"));
+  ImageFile f(pc::fopen(fileName, "rb"));
   if (!f) fatalExit("Failed to open RLEDAT file!", ExitKind::error);
   return f;
 }
@@ -80,7 +81,7 @@ void loadPalette(const char* fileName, Palette* palette) {
 
   std::fseek(f, kPaletteOffset, SEEK_SET);
   std::uint8_t triples[255 * 3];
-  std::fread(triples, 1, sizeof triples, f);
+  if (std::fread(triples, 1, sizeof triples, f) != sizeof triples) damagedFile(kArchive, "its palette cannot be read");
   for (int i = 0; i < 255; ++i) {
     palette->red[i] = triples[3 * i];
     palette->green[i] = triples[3 * i + 1];

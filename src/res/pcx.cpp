@@ -19,7 +19,7 @@ constexpr long kPaletteBytes = 768;
 }  // namespace
 
 void loadPcx(const char* fileName, Image* slot, Palette* palette) {
-  ImageFile file(std::fopen(fileName, "rb"));
+  ImageFile file(pc::fopen(fileName, "rb"));
   if (!file) {
     setVideoMode(3);
     std::fprintf(stderr, "***ERROR: opening graphics file %s!\n", fileName);
@@ -45,7 +45,7 @@ void loadPcx(const char* fileName, Image* slot, Palette* palette) {
   // has no place in a Palette.
   std::fseek(f, -kPaletteBytes, SEEK_END);
   std::uint8_t triples[255 * 3];
-  std::fread(triples, 1, sizeof triples, f);
+  if (std::fread(triples, 1, sizeof triples, f) != sizeof triples) damagedFile(name, "its palette cannot be read");
   for (int i = 0; i < 255; ++i) {
     palette->red[i] = static_cast<std::uint8_t>(triples[3 * i] >> 2);
     palette->green[i] = static_cast<std::uint8_t>(triples[3 * i + 1] >> 2);

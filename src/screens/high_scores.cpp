@@ -8,7 +8,6 @@
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
-#include "pc/file_replace.h"
 #include "res/res.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
@@ -60,7 +59,7 @@ long tailOffset(std::FILE* f) {
 }  // namespace
 
 void readHighScores(const char* fileName) {
-  std::FILE* f = std::fopen(fileName, "rb");
+  std::FILE* f = pc::fopen(fileName, "rb");
   if (f == nullptr) failHighScores();
   tailOffset(f);
   HighScoreTable& t = game.highScores;
@@ -76,24 +75,18 @@ void readHighScores(const char* fileName) {
 }
 
 // Mended: the DOS game wrote the table over the file's tail in place, so a
-// write cut short left a torn table. The new table goes into a complete copy
-// of the file, which then replaces the old one: on disk there is always
-// either the old table or the new.
+// write cut short left a torn table. Only the tail changes here too, but the
+// save keeps the file what it is (links, owner, mode) and never leaves a
+// mix of the old table and the new.
 void writeHighScores(const char* fileName) {
-  std::FILE* f = std::fopen(fileName, "r+b");
-  if (f == nullptr) failHighScores();
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  const bool readOk = std::ferror(f) == 0;
-  const long offset = tailOffset(f);
-  std::fclose(f);
-  if (!readOk || offset < 0) failHighScores();
-  const auto at = static_cast<std::size_t>(offset);
-  if (bytes.size() < at + kTailSize) bytes.resize(at + kTailSize);
+  if (!pc::readFile(fileName, bytes)) failHighScores();
+  // A file shorter than the table is written from its first byte and grows.
+  constexpr auto tail = static_cast<std::size_t>(kTailSize);
+  const std::size_t at = bytes.size() < tail ? 0 : bytes.size() - tail;
+  if (bytes.size() < at + tail) bytes.resize(at + tail);
   encodeTail(bytes.data() + at);
-  if (!pc::replaceFile(fileName, bytes)) failHighScores();
+  if (!pc::saveFile(fileName, bytes)) failHighScores();
 }
 
 void insertHighScore(const char* initials, std::int32_t points, char levelMark) {
@@ -115,6 +108,20 @@ void insertHighScore(const char* initials, std::int32_t points, char levelMark) 
 namespace {
 
 constexpr int kBackspace = 8;
+
+// Mended: another game may save between the table's first read and this
+// game's entry, and the DOS game then wrote its own stale copy over it. The
+// table is read again and written back under one lock, so that its entry is
+// kept.
+class ScoreFileLock {
+ public:
+  explicit ScoreFileLock(const char* fileName) {
+    if (!pc::lockFile(fileName)) failHighScores();
+  }
+  ~ScoreFileLock() { pc::unlockFile(); }
+  ScoreFileLock(const ScoreFileLock&) = delete;
+  ScoreFileLock& operator=(const ScoreFileLock&) = delete;
+};
 
 void drawInitialCell(char code, int p) {
   drawChar(static_cast<std::uint8_t>(code), static_cast<std::int16_t>(184 + 8 * p), 136, 252, 3);
@@ -152,6 +159,8 @@ void enterHighScore(char levelMark) {
   fadeIn(game.gamePalette);
   char initials[3] = {};
   typeInitials(initials);
+  const ScoreFileLock lock(game.dataFileName);
+  readHighScores(game.dataFileName);
   insertHighScore(initials, points, levelMark);
   writeHighScores(game.dataFileName);
 }

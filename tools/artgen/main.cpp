@@ -9,9 +9,9 @@
 #include <string>
 
 #include "artgen/art_set.h"
-#include "pc/file_replace.h"
 #include "artgen/build_archive.h"
 #include "artgen/preview.h"
+#include "sys/save_file.h"
 
 int main(int argc, char** argv) {
   std::string artDir, outFile, pngDir;
@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
       if (!dir.empty()) std::filesystem::create_directories(dir, ignored);
     const art::ArtSet set = art::loadArtSet(artDir);
     const art::BuiltArchive built = art::paintArchive(set);
-    if (!pc::replaceFile(outFile, dat::serialize(built.archive))) {
-      std::perror(outFile.c_str());
+    std::string error;
+    if (!sys::saveFile(outFile, dat::serialize(built.archive), error)) {
+      std::fprintf(stderr, "karvosel-artgen: cannot write %s: %s\n", outFile.c_str(), error.c_str());
       return 1;
     }
     if (!pngDir.empty() && !art::writePreviews(built, pngDir)) {

@@ -10,7 +10,7 @@ namespace dat {
 // The file's bytes; DataError naming the file when it cannot be read.
 std::vector<std::uint8_t> readFileBytes(const std::string& path);
 
-// pc::replaceFile, with DataError naming the file when it fails.
+// sys::saveFile, with DataError naming the file when it fails.
 void writeFileOrThrow(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 bool fileExists(const std::string& path);

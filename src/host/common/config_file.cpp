@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include "pc/file_replace.h"
+#include "sys/read_file.h"
+#include "sys/save_file.h"
 
 namespace host {
 
@@ -55,19 +55,14 @@ std::string configPath(const Options& options) {
 
 std::optional<ConfigText> readConfig(const std::string& path, std::string& error) {
   ConfigText config{path, {}};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return config;
-    error = "cannot read " + path + ": " + std::strerror(errno);
+  sys::ReadError readError;
+  const auto bytes = sys::readWholeFile(path, readError);
+  if (!bytes) {
+    if (readError.kind == sys::ReadError::Kind::open && readError.code == ENOENT) return config;
+    error = "cannot read " + path + ": " + readError.text;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
-  config.text = text.str();
+  config.text.assign(bytes->begin(), bytes->end());
   return config;
 }
 
@@ -99,8 +94,9 @@ bool rememberSettings(const std::string& path, const std::vector<std::pair<std::
     error = "cannot make " + folder.string() + ": " + ec.message();
     return false;
   }
-  if (!pc::replaceFile(path, std::vector<std::uint8_t>(text.begin(), text.end()))) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  std::string reason;
+  if (!sys::saveFile(path, std::vector<std::uint8_t>(text.begin(), text.end()), reason)) {
+    error = "cannot write " + path + ": " + reason;
     return false;
   }
   return true;

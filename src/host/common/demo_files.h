@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The files around a demo: reading one whole, writing one so that it is
-// either all there or not at all, and the data file as a demo knows it.
+// The data file as a demo knows it: the high-score tail it carries, and the
+// copy a replay plays on.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -8,17 +8,6 @@
 #include <vector>
 
 namespace host {
-
-// On failure nullopt, with `error` saying why (the system's reason).
-std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path, std::string& error);
-
-// Writes through a temporary file in the same directory, renamed over
-// `path` once complete.
-bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
-
-// Whether a file can be created in the directory of `path` (tried with the
-// temporary name, which is removed again).
-bool canCreate(const std::string& path, std::string& error);
 
 // The high-score table is the tail of the data file; a demo carries the one
 // its run began with, and a replay plays on a scratch copy of the data file
@@ -32,11 +21,13 @@ class ScratchFile {
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
   ~ScratchFile();
-  // A new file in the system's temporary directory holding `bytes`.
+  // A file holding `bytes` that is nowhere in the file system, so that it
+  // goes with the process however that ends; `path` opens it.
   bool create(const std::vector<std::uint8_t>& bytes, std::string& error);
   const std::string& path() const { return path_; }
 
  private:
+  int fd_ = -1;
   std::string path_;
 };
 

@@ -8,6 +8,8 @@
 #include "host/common/demo_hash.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "sys/read_file.h"
+#include "sys/save_file.h"
 
 namespace host {
 namespace {
@@ -123,14 +125,16 @@ std::unique_ptr<DemoSession> DemoSession::open(const Options& options, const std
 }
 
 bool DemoSession::prepareRecording(const Options& options, const std::string& dataFile, int& status) {
-  std::string error;
-  const auto data = readFileBytes(dataFile, error);
+  sys::ReadError readError;
+  const auto data = sys::readWholeFile(dataFile, readError);
   if (!data) {
-    std::fprintf(stderr, "karvosel: cannot record: cannot read the data file %s: %s\n", dataFile.c_str(), error.c_str());
+    std::fprintf(stderr, "karvosel: cannot record: cannot read the data file %s: %s\n", dataFile.c_str(),
+                 readError.text.c_str());
     status = 1;
     return false;
   }
-  if (!canCreate(demoFile_, error)) {
+  std::string error;
+  if (!sys::canSave(demoFile_, error)) {
     std::fprintf(stderr, "karvosel: cannot record to %s: %s\n", demoFile_.c_str(), error.c_str());
     status = 1;
     return false;
@@ -151,16 +155,17 @@ bool DemoSession::prepareReplay(const Options& options, const std::string& dataF
     status = 2;
     return false;
   };
+  sys::ReadError readError;
+  const auto bytes = sys::readWholeFile(demoFile_, readError);
+  if (!bytes) return refuse("cannot read it: " + readError.text);
   std::string error;
-  const auto bytes = readFileBytes(demoFile_, error);
-  if (!bytes) return refuse("cannot read it: " + error);
   auto demo = readDemo(*bytes, error);
   if (!demo) return refuse(error);
   if (demo->program != kProgramVersion) {
     return refuse("it was recorded by " + shown(demo->program) + "; this is " + shown(kProgramVersion));
   }
-  auto data = readFileBytes(dataFile, error);
-  if (!data) return refuse("cannot read the data file " + dataFile + ": " + error);
+  auto data = sys::readWholeFile(dataFile, readError);
+  if (!data) return refuse("cannot read the data file " + dataFile + ": " + readError.text);
   // The game as it was, with the high scores it began with.
   if (data->size() == demo->dataSize) {
     std::copy(demo->scoreTail.begin(), demo->scoreTail.end(),
@@ -276,7 +281,7 @@ int DemoSession::finishRecording(std::optional<int> status) {
   end.answerCount = recorder_.count();
   const std::vector<std::uint8_t> bytes = writeDemo(demo_);
   std::string error;
-  if (!writeFileAtomically(demoFile_, bytes, error)) {
+  if (!sys::saveFile(demoFile_, bytes, error)) {
     std::fprintf(stderr, "karvosel: cannot write the demo %s: %s\n", demoFile_.c_str(), error.c_str());
     return exitStatus != 0 ? exitStatus : 1;
   }

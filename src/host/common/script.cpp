@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/common/script.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "host/common/keys.h"
+#include "sys/read_file.h"
 
 namespace host {
 namespace {
@@ -158,6 +156,11 @@ std::optional<Script> parseScript(std::string_view text, std::string& error) {
     std::string_view line = text.substr(0, newline);
     text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Names and text are passed on as C strings, which a NUL would cut.
+    if (line.find('\0') != std::string_view::npos) {
+      error = "line " + std::to_string(number) + ": a NUL byte at column " + std::to_string(line.find('\0') + 1);
+      return std::nullopt;
+    }
 
     // The text of `type` runs to the end of the line; elsewhere `#` starts a
     // comment.
@@ -187,15 +190,14 @@ std::optional<Script> parseScript(std::string_view text, std::string& error) {
 }
 
 std::optional<Script> loadScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read script " + path + ": " + std::strerror(errno);
+  sys::ReadError readError;
+  const auto bytes = sys::readWholeFile(path, readError);
+  if (!bytes) {
+    error = "cannot read script " + path + ": " + readError.text;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string reason;
-  auto script = parseScript(text.str(), reason);
+  auto script = parseScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), reason);
   if (!script) error = path + ": " + reason;
   return script;
 }
