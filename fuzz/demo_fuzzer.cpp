@@ -21,7 +21,7 @@ std::vector<host::DemoAnswer> unfold(const std::vector<host::DemoRun>& runs, std
   std::vector<host::DemoAnswer> answers;
   host::DemoPlayer player(runs);
   while (const auto a = player.next()) {
-    if (a->value > host::maxAnswer(static_cast<std::uint8_t>(a->kind)))
+    if (!host::answerFits(static_cast<std::uint8_t>(a->kind), a->value))
       fuzz::broken("answer " + std::to_string(answers.size()) + " out of its poll's range");
     answers.push_back(*a);
   }

@@ -84,6 +84,7 @@ host::Demo demo(char mode) {
             {3, {}, 60},
             {0, {InputPoll::keyTest, 0x1'1E61ULL}, 1},
             {0, {InputPoll::keyRead, 0x1E61}, 1},
+            {0, {InputPoll::keyRead, pc::waitedAnswer(140, 0x011B)}, 1},
             {2, {}, 5},
             {0, {InputPoll::kbhit, 1}, 1},
             {0, {InputPoll::getch, 'A'}, 1}};

@@ -55,8 +55,10 @@ Demo sampleDemo() {
   playFrames(answers, 3, 2ULL << 32 | 300 << 16 | 80, 0xFFFF'0003);  // left 1, down 3
   answers.push_back({InputPoll::keyTest, 0x10000 | 0x011B});
   answers.push_back({InputPoll::keyRead, 0x011B});
+  answers.push_back({InputPoll::keyRead, pc::waitedAnswer(70086, 0x1C0D)});  // an Enter after ten minutes
   answers.push_back({InputPoll::kbhit, 1});
   answers.push_back({InputPoll::getch, 'A'});
+  answers.push_back({InputPoll::getch, pc::waitedAnswer(3, 0xE0)});
   answers.push_back({InputPoll::shiftFlags, 0x20});
   d.runs = fold(answers);
   d.checkpoints = {{256, 0xAAAAAAAAAAAAAAAAULL}, {512, 7}, {768, 0}};
@@ -74,7 +76,7 @@ std::string reasonFor(const std::vector<std::uint8_t>& bytes) {
 // A demo file around a payload made by hand, with its checksum right.
 std::vector<std::uint8_t> envelope(const std::vector<std::uint8_t>& payload) {
   std::vector<std::uint8_t> out(std::begin(host::kDemoMagic), std::end(host::kDemoMagic));
-  out.push_back(1);  // format
+  out.push_back(static_cast<std::uint8_t>(host::kDemoFormat));
   std::size_t n = payload.size();
   do {
     out.push_back(static_cast<std::uint8_t>((n & 0x7F) | (n > 0x7F ? 0x80 : 0)));
@@ -155,9 +157,12 @@ TEST(DemoFormat, TheEnvelopeRefusesDamageWithItsReason) {
   std::vector<std::uint8_t> longer = good;
   longer.insert(longer.end(), {'x', 'y', 'z'});
   EXPECT_EQ(reasonFor(longer), "it has 3 bytes of trailing garbage after its end");
+  std::vector<std::uint8_t> older = good;
+  older[8] = 1;
+  EXPECT_EQ(reasonFor(older), "it is in demo format 1; this program plays format 2");
   std::vector<std::uint8_t> later = good;
-  later[8] = 2;
-  EXPECT_EQ(reasonFor(later), "it is in demo format 2; this program plays format 1");
+  later[8] = 3;
+  EXPECT_EQ(reasonFor(later), "it is in demo format 3; this program plays format 2");
   const std::string text = "at 1 press left\n";
   EXPECT_EQ(reasonFor({text.begin(), text.end()}), "it is not a Karvosel demo");
 }
@@ -167,6 +172,8 @@ TEST(DemoFormat, APayloadMadeWronglyIsRefusedWithItsPlace) {
   std::string error;
   ASSERT_TRUE(host::readDemo(envelope(ok), error).has_value()) << error;
   ASSERT_TRUE(host::readDemo(envelope(payloadWith({2, 6, 1, 0x10, 9}, 10)), error).has_value()) << error;
+  // A getch that waited 2 edges for an 'A'.
+  ASSERT_TRUE(host::readDemo(envelope(payloadWith({1, 7, 0xC1, 0x80, 0x08}, 1)), error).has_value()) << error;
 
   struct Case {
     const char* name;
@@ -181,6 +188,11 @@ TEST(DemoFormat, APayloadMadeWronglyIsRefusedWithItsPlace) {
       {"repeat past its answers", payloadWith({1, 0x11, 3}, 3), "a repeat before its answers"},
       {"empty repeat", payloadWith({2, 6, 1, 0x10, 0}, 1), "an empty repeat"},
       {"answer out of range", payloadWith({1, 6, 2}, 1), "an answer out of range for its poll"},
+      {"a waited character out of range", payloadWith({1, 7, 0x80, 0x82, 0x08}, 1),  // 2 edges, 100h
+       "an answer out of range for its poll"},
+      {"a key read never answered",
+       payloadWith({1, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, 1),
+       "an answer out of range for its poll"},
       {"number of eleven bytes", payloadWith({1, 4, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 1),
        "a number too large"},
       {"number above 64 bits", payloadWith({1, 4, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x02}, 1),

@@ -297,8 +297,8 @@ TEST_F(DemoRun, ADemoThatDoesNotFitIsRefusedAndNothingStarts) {
   const Case cases[] = {
       {"another program version", rewritten([](host::Demo& d) { d.program = "Karvosel, v1.02"; }), {}, "",
        "it was recorded by \"Karvosel, v1.02\"; this is \"Karvosel, v1.01\""},
-      {"another demo format", changedBytes([](auto& b) { b[8] = 2; }), {}, "",
-       "it is in demo format 2; this program plays format 1"},
+      {"a demo of the format before", changedBytes([](auto& b) { b[8] = 1; }), {}, "",
+       "it is in demo format 1; this program plays format 2"},
       {"another data file", goodBytes, {}, otherData.string(), "it was recorded with another data file than"},
       {"no data file", goodBytes, {}, at("none.dat"), "cannot read the data file"},
       {"another mode", goodBytes, {"d"}, "", "it was recorded with no mode, not mode 'd'"},

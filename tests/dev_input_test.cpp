@@ -53,8 +53,7 @@ TEST_F(InputTest, GetchGivesExtendedKeysAsZeroThenTheScanCode) {
 
 TEST_F(InputTest, BusyWaitingOnKbhitLetsTheClockRunToTheKey) {
   host.at(40, [](pc::Machine& m) { m.keyboard.push({0x10, 'q'}); });
-  while (!pc::kbhit()) {
-  }
+  while (!pc::kbhit()) pc::spin();
   EXPECT_EQ(pc::frameAt(machine().now()), 40u);
   EXPECT_EQ(pc::getch(), 'q');
 }

@@ -50,8 +50,7 @@ Seen session() {
     waitRetrace();
   }
   note(readKey());
-  while (!pc::kbhit()) {
-  }
+  while (!pc::kbhit()) pc::spin();
   note(pc::getch());
   note(pc::getch());
   return s;

@@ -31,9 +31,11 @@ void mousePoll() {
 
 void waitForClick() {
   game.mouseButtons = 0;
-  do {
+  mousePoll();
+  while (game.mouseButtons != 1) {
+    pc::spin();
     mousePoll();
-  } while (game.mouseButtons != 1);
+  }
 }
 
 void mouseReadMotion() {

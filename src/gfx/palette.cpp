@@ -19,10 +19,8 @@ void readColor(std::int16_t index) {
 }
 
 void waitRetrace() {
-  while (pc::inp(0x3DA) & 8) {
-  }
-  while (!(pc::inp(0x3DA) & 8)) {
-  }
+  while (pc::inp(0x3DA) & 8) pc::spin();
+  while (!(pc::inp(0x3DA) & 8)) pc::spin();
 }
 
 void setPalette(Palette palette) {

@@ -18,6 +18,7 @@ namespace pc {
 std::uint8_t inp(std::uint16_t port) { return machine().in(port); }
 void outp(std::uint16_t port, std::uint8_t value) { machine().out(port, value); }
 void int86(std::uint8_t number, Regs& r) { machine().interrupt(number, r); }
+void spin() { machine().idle(); }
 
 std::uint8_t* vgaWindow() { return machine().vga.memory(); }
 const std::uint8_t* romFontTable() { return kRomFont; }

@@ -5,17 +5,6 @@
 
 namespace pc {
 
-namespace {
-// What a poll asked, for telling a busy wait from a loop that does work.
-enum PollKind : std::uint32_t {
-  kPollStatus = 1,    // port 3DAh
-  kPollKeyboard = 2,  // INT 16h function 01h
-  kPollMouse = 3,     // INT 33h function 03h
-  kPollMotion = 4,    // INT 33h function 0Bh
-  kPollKbhit = 5,
-};
-}  // namespace
-
 Machine::Machine(Host& host) : host_(host) {}
 
 void Machine::start() {
@@ -52,45 +41,37 @@ std::uint64_t Machine::answer(InputPoll poll, Live live) {
   return v;
 }
 
-// The keyboard test of INT 16h function 01h, as the program sees it.
-bool Machine::keyWaiting() {
-  const std::uint64_t a = answer(InputPoll::keyTest, [&]() -> std::uint64_t {
-    const auto k = keyboard.peek();
-    return k ? 0x10000u | k->word() : 0u;
-  });
-  notePoll(kPollKeyboard, a);
-  return a != 0;
-}
-
-void Machine::notePoll(std::uint32_t what, std::uint64_t answer) {
-  if (what == lastPollKind_ && answer == lastPoll_) {
-    idle();
-  } else {
-    lastPollKind_ = what;
-    lastPoll_ = answer;
+// Waits, edge by edge, until `ready`, then takes the value; the tap keeps
+// one answer for the whole call, with the edges waited.
+template <class Ready, class Take>
+std::uint64_t Machine::answerWhenReady(InputPoll poll, Ready ready, Take take) {
+  if (tap_) {
+    if (const auto replayed = tap_->replay(poll)) {
+      if (*replayed == kNeverAnswered) {
+        while (true) idle();
+      }
+      for (std::uint64_t edges = *replayed >> kWaitedShift; edges > 0; --edges) idle();
+      return *replayed & 0xFFFF;
+    }
   }
+  std::uint64_t edges = 0;
+  for (; !ready(); ++edges) idle();
+  const std::uint16_t v = take();
+  if (tap_) tap_->record(poll, waitedAnswer(edges, v));
+  return v;
 }
 
 std::uint8_t Machine::in(std::uint16_t port) {
   switch (port) {
-    case 0x3DA: {
+    case 0x3DA:
       // Bit 3: vertical retrace; bit 0: display disabled (also set then).
-      const std::uint8_t v = inRetrace(now_) ? 0x09 : 0x00;
-      notePoll(kPollStatus, v);
-      return v;
-    }
-    case 0x61:
-      noteAccess();
-      return speaker.readGate();
+      return inRetrace(now_) ? 0x09 : 0x00;
+    case 0x61: return speaker.readGate();
     case 0x3C6:
     case 0x3C7:
     case 0x3C8:
-    case 0x3C9:
-      noteAccess();
-      return vga.read(port);
-    default:
-      noteAccess();
-      return 0xFF;
+    case 0x3C9: return vga.read(port);
+    default: return 0xFF;
   }
 }
 
@@ -99,7 +80,6 @@ void Machine::toneEnded(const std::optional<Tone>& t) {
 }
 
 void Machine::out(std::uint16_t port, std::uint8_t value) {
-  noteAccess();
   switch (port) {
     case 0x43: speaker.writeCommand(value); break;
     case 0x42: {
@@ -125,11 +105,11 @@ void Machine::out(std::uint16_t port, std::uint8_t value) {
 
 void Machine::interrupt(std::uint8_t number, Regs& r) {
   switch (number) {
-    case 0x10: noteAccess(); int10(r); break;
-    case 0x15: noteAccess(); int15(r); break;
+    case 0x10: int10(r); break;
+    case 0x15: int15(r); break;
     case 0x16: int16(r); break;
     case 0x33: int33(r); break;
-    default: noteAccess(); break;
+    default: break;
   }
 }
 
@@ -158,14 +138,10 @@ void Machine::int15(Regs& r) {
 void Machine::int16(Regs& r) {
   switch (r.ah()) {
     case 0x00:
-    case 0x10: {
-      // A test that finds nothing new twice lets the clock run on.
-      while (!keyWaiting()) {
-      }
-      noteAccess();
-      r.ax = static_cast<std::uint16_t>(answer(InputPoll::keyRead, [&] { return keyboard.pop()->word(); }));
+    case 0x10:
+      r.ax = static_cast<std::uint16_t>(answerWhenReady(
+          InputPoll::keyRead, [&] { return keyboard.size() > 0; }, [&] { return keyboard.pop()->word(); }));
       break;
-    }
     case 0x01:
     case 0x11: {
       const std::uint64_t a = answer(InputPoll::keyTest, [&]() -> std::uint64_t {
@@ -174,27 +150,24 @@ void Machine::int16(Regs& r) {
       });
       r.zf = a == 0;
       if (a) r.ax = static_cast<std::uint16_t>(a);
-      notePoll(kPollKeyboard, a);
       break;
     }
     case 0x02:
-      noteAccess();
       r.setAl(static_cast<std::uint8_t>(answer(InputPoll::shiftFlags, [&] { return keyboard.shiftFlags; })));
       break;
-    default: noteAccess(); break;
+    default: break;
   }
 }
 
 void Machine::int33(Regs& r) {
   switch (r.ax) {
     case 0x00:
-      noteAccess();
       mouse.reset();
       r.ax = 0xFFFF;
       r.bx = 3;
       break;
-    case 0x01: noteAccess(); mouse.show(); break;
-    case 0x02: noteAccess(); mouse.hide(); break;
+    case 0x01: mouse.show(); break;
+    case 0x02: mouse.hide(); break;
     case 0x03: {
       const std::uint64_t a = answer(InputPoll::mouseState, [&] {
         return static_cast<std::uint64_t>(mouse.buttons()) << 32 |
@@ -204,14 +177,12 @@ void Machine::int33(Regs& r) {
       r.bx = static_cast<std::uint16_t>(a >> 32);
       r.cx = static_cast<std::uint16_t>(a >> 16);
       r.dx = static_cast<std::uint16_t>(a);
-      notePoll(kPollMouse, a);
       break;
     }
-    case 0x04: noteAccess(); mouse.setPosition(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
-    case 0x07: noteAccess(); mouse.setRangeX(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
-    case 0x08: noteAccess(); mouse.setRangeY(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
+    case 0x04: mouse.setPosition(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
+    case 0x07: mouse.setRangeX(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
+    case 0x08: mouse.setRangeY(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
     case 0x09:
-      noteAccess();
       mouse.setCursorShape(static_cast<std::int16_t>(r.bx), static_cast<std::int16_t>(r.cx),
                            static_cast<const std::uint16_t*>(r.ptr));
       break;
@@ -223,43 +194,38 @@ void Machine::int33(Regs& r) {
       });
       r.cx = static_cast<std::uint16_t>(a >> 16);
       r.dx = static_cast<std::uint16_t>(a);
-      notePoll(kPollMotion, a);
       break;
     }
-    case 0x1A: noteAccess(); mouse.setSensitivity(r.bx, r.cx, r.dx); break;
+    case 0x1A: mouse.setSensitivity(r.bx, r.cx, r.dx); break;
     case 0x1B:
-      noteAccess();
       r.bx = static_cast<std::uint16_t>(mouse.speedX());
       r.cx = static_cast<std::uint16_t>(mouse.speedY());
       r.dx = static_cast<std::uint16_t>(mouse.threshold());
       break;
-    default: noteAccess(); break;
+    default: break;
   }
 }
 
 bool Machine::kbhit() {
-  const bool hit = answer(InputPoll::kbhit, [&] { return pendingScan_ >= 0 || keyboard.peek().has_value(); }) != 0;
-  notePoll(kPollKbhit, hit ? 1 : 0);
-  return hit;
+  return answer(InputPoll::kbhit, [&] { return pendingScan_ >= 0 || keyboard.size() > 0; }) != 0;
 }
 
 int Machine::getch() {
-  while (!kbhit()) {
-  }
-  noteAccess();
-  return static_cast<int>(answer(InputPoll::getch, [&]() -> std::uint64_t {
-    if (pendingScan_ >= 0) {
-      const int scan = pendingScan_;
-      pendingScan_ = -1;
-      return static_cast<std::uint64_t>(scan);
-    }
-    const Keystroke k = *keyboard.pop();
-    if (k.ch == 0 || k.ch == 0xE0) {
-      pendingScan_ = k.scan;
-      return 0;
-    }
-    return k.ch;
-  }));
+  return static_cast<int>(answerWhenReady(
+      InputPoll::getch, [&] { return pendingScan_ >= 0 || keyboard.size() > 0; },
+      [&]() -> std::uint16_t {
+        if (pendingScan_ >= 0) {
+          const int scan = pendingScan_;
+          pendingScan_ = -1;
+          return static_cast<std::uint16_t>(scan);
+        }
+        const Keystroke k = *keyboard.pop();
+        if (k.ch == 0 || k.ch == 0xE0) {
+          pendingScan_ = k.scan;
+          return 0;
+        }
+        return k.ch;
+      }));
 }
 
 namespace {

@@ -41,8 +41,9 @@ class Machine {
   // Moves the clock forward to t, calling the host at every retrace start
   // on the way (and at t itself when t is one).
   void advanceTo(Micros t);
-  // A poll found nothing new: the clock jumps to the next retrace edge, where
-  // input may have arrived.
+  // The program found nothing new and waits: the clock jumps to the next
+  // retrace edge, the next moment at which the status register or the input
+  // can change (the host delivers input at retrace starts).
   void idle();
 
   std::uint8_t in(std::uint16_t port);
@@ -50,7 +51,8 @@ class Machine {
   void interrupt(std::uint8_t number, Regs& r);
 
   // The C library's console input over the BIOS buffer: an extended key
-  // (character 0 or E0h) reads as 0 and then its scan code.
+  // (character 0 or E0h) reads as 0 and then its scan code. getch waits
+  // for a keystroke as INT 16h function 00h does.
   bool kbhit();
   int getch();
 
@@ -63,10 +65,6 @@ class Machine {
   Speaker speaker;
 
  private:
-  // Polls that return the same answer twice in a row, with no other access
-  // in between, are a busy wait that finds nothing new.
-  void notePoll(std::uint32_t what, std::uint64_t answer);
-  void noteAccess() { lastPollKind_ = 0; }
   void int10(Regs& r);
   void int15(Regs& r);
   void int16(Regs& r);
@@ -74,13 +72,12 @@ class Machine {
   void toneEnded(const std::optional<Tone>& t);
   template <class Live>
   std::uint64_t answer(InputPoll poll, Live live);
-  bool keyWaiting();
+  template <class Ready, class Take>
+  std::uint64_t answerWhenReady(InputPoll poll, Ready ready, Take take);
 
   Host& host_;
   InputTap* tap_ = nullptr;
   Micros now_ = 0;
-  std::uint32_t lastPollKind_ = 0;
-  std::uint64_t lastPoll_ = 0;
   int pendingScan_ = -1;
   bool started_ = false;
 };

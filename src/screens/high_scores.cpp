@@ -131,8 +131,7 @@ void drawInitialCell(char code, int p) {
 void typeInitials(char* initials) {
   int p = 0;
   while (p < 3) {
-    while (!pc::kbhit()) {
-    }
+    while (!pc::kbhit()) pc::spin();
     const int c = pc::getch();
     if (c == kBackspace && p == 0) {
       playTone(6818, 199940);

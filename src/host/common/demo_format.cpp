@@ -146,7 +146,7 @@ bool readRuns(Reader& r, Demo& d) {
     } else if (maxAnswer(tag) != 0) {
       run.answer.kind = static_cast<pc::InputPoll>(tag);
       if (!r.varint(run.answer.value)) return false;
-      if (run.answer.value > maxAnswer(tag)) return r.fail("an answer out of range for its poll", at);
+      if (!answerFits(tag, run.answer.value)) return r.fail("an answer out of range for its poll", at);
     } else {
       return r.fail("unknown poll kind " + std::to_string(tag), at);
     }
@@ -232,6 +232,13 @@ std::uint64_t maxAnswer(std::uint8_t kind) {
     case pc::InputPoll::getch: return 0xFF;
   }
   return 0;
+}
+
+bool answerFits(std::uint8_t kind, std::uint64_t value) {
+  const std::uint64_t most = maxAnswer(kind);
+  if (most == 0) return false;
+  if (!pc::waits(static_cast<pc::InputPoll>(kind))) return value <= most;
+  return value != pc::kNeverAnswered && (value & ((1u << pc::kWaitedShift) - 1)) <= most;
 }
 
 std::uint64_t demoChecksum(std::span<const std::uint8_t> bytes) { return hash64(bytes.data(), bytes.size()); }

@@ -16,7 +16,8 @@
 //     score tail              varint length (at most 80), then the file's last bytes then
 //     checkpoint interval     varint, frames
 //     answers                 varint number of runs, then each run:
-//                               tag 1 to 7 (a pc::InputPoll): one answer, varint
+//                               tag 1 to 7 (a pc::InputPoll): one answer, varint (a key
+//                                 read's or getch's with the retrace edges it waited)
 //                               tag 10h + P - 1 (P 1 to 8): varint N; N more answers,
 //                                 each the same as the one P answers before it
 //     checkpoints             varint count, then each: varint frames since the previous
@@ -37,7 +38,7 @@
 namespace host {
 
 inline constexpr char kDemoMagic[8] = {'K', 'A', 'R', 'V', 'D', 'E', 'M', 'O'};
-inline constexpr std::uint64_t kDemoFormat = 1;
+inline constexpr std::uint64_t kDemoFormat = 2;
 inline constexpr std::size_t kMaxScoreTail = 80;
 inline constexpr int kMaxPeriod = 8;
 
@@ -100,7 +101,10 @@ std::optional<Demo> readDemo(std::span<const std::uint8_t> bytes, std::string& e
 // by hand (the fuzz target, tests).
 std::uint64_t demoChecksum(std::span<const std::uint8_t> bytesBeforeChecksum);
 
-// The largest answer each poll kind can give; 0 for a tag that is no kind.
+// The largest value each poll kind can give (of a call that waits, the
+// value without the edges it waited); 0 for a tag that is no kind.
 std::uint64_t maxAnswer(std::uint8_t kind);
+// Whether a poll of this kind can give this answer.
+bool answerFits(std::uint8_t kind, std::uint64_t value);
 
 }  // namespace host

@@ -232,7 +232,12 @@ std::uint64_t DemoSession::checkedHash(const pc::Machine& pc) {
 std::optional<std::uint64_t> DemoSession::replay(pc::InputPoll poll) {
   if (kind_ == Kind::record) return std::nullopt;
   const auto answer = player_->next();
-  if (!answer) leaveSync(pc::machine().frame(), "the game asks for more answers than were recorded");
+  if (!answer) {
+    // The recording ended in a call of the front end while the game waited
+    // here: the replay waits too, and ends in that call.
+    if (pc::waits(poll) && demo_.end.how == DemoEnd::How::host) return pc::kNeverAnswered;
+    leaveSync(pc::machine().frame(), "the game asks for more answers than were recorded");
+  }
   if (answer->kind != poll) {
     leaveSync(pc::machine().frame(), std::string("the game asks ") + pollName(poll) + " where the recording has " +
                                          pollName(answer->kind));

@@ -1,0 +1,128 @@
+// Only waiting lets time pass: each of the game's waits ends at the exact
+// moment its input or its retrace comes, and a call that finds what it asks
+// for, drawing and the colour table take no time at all.
+#include <functional>
+#include <string>
+
+#include "dev/dev.h"
+#include "gfx/gfx.h"
+#include "support/pc_fixture.h"
+
+namespace {
+
+constexpr pc::Micros kOutside = 5000;        // between retraces 0 and 1
+constexpr pc::Micros kInside = 14268 + 10;   // within retrace 1
+constexpr pc::Micros kAtEnd = 14268 + 64;    // the very end of retrace 1
+
+struct Case {
+  const char* what;
+  pc::Micros from;
+  // Input at `from` (on the machine) or later (through the host).
+  std::function<void(pc::Machine&, testpc::ScriptedHost&)> input;
+  std::function<void()> call;
+  pc::Micros endsAt;
+};
+
+void keyAt(testpc::ScriptedHost& h, pc::Frame f, std::uint8_t scan, std::uint8_t ch) {
+  h.at(f, [=](pc::Machine& m) { m.keyboard.push({scan, ch}); });
+}
+
+void waitForKbhit() {
+  while (!pc::kbhit()) pc::spin();
+}
+
+void drawSomething() {
+  drawBox(10, 10, 200, 150, 7, 1);
+  drawText("WAIT", 20, 20, 15, 0);
+  for (int i = 0; i < 255; ++i) {
+    readColor(static_cast<std::int16_t>(i));
+    setColor(1, 2, 3, static_cast<std::int16_t>(i));
+  }
+}
+
+std::vector<Case> cases() {
+  auto none = [](pc::Machine&, testpc::ScriptedHost&) {};
+  auto keyWaiting = [](pc::Machine& m, testpc::ScriptedHost&) { m.keyboard.push({0x1E, 'a'}); };
+  auto extendedWaiting = [](pc::Machine& m, testpc::ScriptedHost&) { m.keyboard.push({0x48, 0}); };
+  auto leftHeld = [](pc::Machine& m, testpc::ScriptedHost&) { m.mouse.setButton(0, true); };
+  std::vector<Case> c;
+  for (const pc::Micros from : {kOutside, kInside, kAtEnd}) {
+    // Calls that find what they ask for.
+    c.push_back({"a key test that finds a key, then the read", from, keyWaiting, [] { pollKey(); }, from});
+    c.push_back({"a key test that finds none", from, none, [] { pollKey(); }, from});
+    c.push_back({"readKey with a key waiting", from, keyWaiting, [] { readKey(); }, from});
+    c.push_back({"kbhit then getch with a key waiting", from, keyWaiting, [] {
+                   pc::kbhit();
+                   pc::getch();
+                 },
+                 from});
+    c.push_back({"both halves of an extended key", from, extendedWaiting, [] {
+                   pc::getch();
+                   pc::getch();
+                 },
+                 from});
+    c.push_back({"the entry screen's loop with a key waiting", from, keyWaiting, [] {
+                   waitForKbhit();
+                   pc::getch();
+                 },
+                 from});
+    c.push_back({"two mouse polls with drawing between", from, none, [] {
+                   mousePoll();
+                   drawSomething();
+                   mousePoll();
+                   mouseReadMotion();
+                   mouseReadMotion();
+                 },
+                 from});
+    c.push_back({"waitForClick with the left button held", from, leftHeld, [] { waitForClick(); }, from});
+    c.push_back({"the status register read again and again", from, none, [] {
+                   for (int i = 0; i < 100; ++i) pc::inp(0x3DA);
+                 },
+                 from});
+    // Real waits: each ends at its moment exactly.
+    c.push_back({"readKey until a key comes", from, [](pc::Machine&, testpc::ScriptedHost& h) { keyAt(h, 9, 0x1C, 13); },
+                 [] { readKey(); }, pc::retraceStart(9)});
+    c.push_back({"getch until a key comes", from, [](pc::Machine&, testpc::ScriptedHost& h) { keyAt(h, 4, 0x10, 'q'); },
+                 [] { pc::getch(); }, pc::retraceStart(4)});
+    c.push_back({"the entry screen's loop until a key comes", from,
+                 [](pc::Machine&, testpc::ScriptedHost& h) { keyAt(h, 40, 0x10, 'q'); },
+                 [] {
+                   waitForKbhit();
+                   pc::getch();
+                 },
+                 pc::retraceStart(40)});
+    c.push_back({"waitForClick until the left button alone", from,
+                 [](pc::Machine&, testpc::ScriptedHost& h) {
+                   h.at(3, [](pc::Machine& m) { m.mouse.setButton(1, true); });
+                   h.at(5, [](pc::Machine& m) { m.mouse.setButton(0, true); });
+                   h.at(6, [](pc::Machine& m) { m.mouse.setButton(1, false); });
+                 },
+                 [] { waitForClick(); }, pc::retraceStart(6)});
+    c.push_back({"a tone", from, none, [] { playTone(1200, 10000); }, from + 10000});
+  }
+  // The retrace loops, from inside and outside a retrace.
+  c.push_back({"waitRetrace from between retraces", kOutside, none, waitRetrace, pc::retraceStart(1)});
+  c.push_back({"waitRetrace from inside a retrace", kInside, none, waitRetrace, pc::retraceStart(2)});
+  c.push_back({"waitRetrace at a retrace's end", kAtEnd, none, waitRetrace, pc::retraceStart(2)});
+  c.push_back({"waitRetrace at a retrace's start", pc::retraceStart(1), none, waitRetrace, pc::retraceStart(2)});
+  c.push_back({"a spin between retraces", kOutside, none, pc::spin, pc::retraceStart(1)});
+  c.push_back({"a spin inside a retrace", kInside, none, pc::spin, kAtEnd});
+  return c;
+}
+
+TEST(Waiting, OnlyAWaitMovesTheClockAndItEndsOnTime) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(std::string(c.what) + " from " + std::to_string(c.from));
+    testpc::ScriptedHost h;
+    pc::Machine& m = pc::powerOn(h);
+    resetGameState();
+    m.advanceTo(c.from);
+    c.input(m, h);
+    c.call();
+    EXPECT_EQ(m.now(), c.endsAt);
+  }
+  resetGameState();
+  pc::powerOff();
+}
+
+}  // namespace
