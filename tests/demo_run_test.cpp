@@ -21,6 +21,7 @@
 #include "host/common/demo_files.h"
 #include "host/common/demo_format.h"
 #include "host/common/demo_hash.h"
+#include "host/common/demo_tape.h"
 #include "host/common/program.h"
 #include "host/common/run_game.h"
 #include "host/common/script.h"
@@ -266,6 +267,41 @@ TEST_F(DemoRun, ARunEndedBetweenRetracesReplaysToThatPoint) {
   EXPECT_EQ(o.out, "demo " + demo + " played to its end at frame 790, in sync\n");
 }
 
+TEST_F(DemoRun, ARunEndedWhileTheGameWaitsForAKeyReplaysToThatPoint) {
+  // Eight levels of a few frames each, played through with the button held
+  // and no life lost, to the won game, which waits for any key (from about
+  // frame 9600); the frame limit ends the run in that wait. No score of the
+  // run reaches the table.
+  dat::Archive unbeaten = smallArchive();
+  for (std::size_t record = 0; record < 10; ++record) unbeaten.scores[8 * record + 5] = 0x0F;  // 983040 units
+  writeArchive(unbeaten);
+  auto playShortLevels = [&](host::Options options, const std::string& text) {
+    resetGameState();
+    for (std::int32_t& t : game.levelTimeTable) t = 2;
+    host::HeadlessHost headless(*script(text), options);
+    testing::internal::CaptureStdout();
+    const int status = host::runGame(headless, data.string(), options);
+    return std::pair(status, testing::internal::GetCapturedStdout());
+  };
+  const std::string demo = at("won.demo");
+  host::Options rec;
+  rec.recordFile = demo;
+  rec.mode = "d";
+  rec.maxFrames = 10000;
+  EXPECT_EQ(playShortLevels(rec, "at 1 cursor 150 80\nat 1 press left\n").first, 3);
+  ASSERT_EQ(game.level, 9) << "the game was won";
+  const host::Demo d = readDemoFile(demo);
+  EXPECT_EQ(d.end.how, host::DemoEnd::How::host);
+  EXPECT_EQ(d.end.frame, 10000u);
+
+  host::Options play;
+  play.playbackFile = demo;
+  play.maxFrames = UINT64_MAX;
+  const auto [status, out] = playShortLevels(play, "");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "demo " + demo + " played to its end at frame 10000, in sync\n");
+}
+
 TEST_F(DemoRun, ADemoThatDoesNotFitIsRefusedAndNothingStarts) {
   const std::string good = at("good.demo");
   ASSERT_EQ(record(good, std::string(kPlay) + "at 800 quit\n"), 0);
@@ -459,6 +495,38 @@ TEST_F(DemoRun, ARecordingThatCannotBeMadeStartsNothing) {
   const Outcome both = program({"--headless", "--record", at("a.demo"), "--playback", at("b.demo")});
   EXPECT_EQ(both.status, 2);
   EXPECT_NE(both.err.find("one at a time"), std::string::npos) << both.err;
+}
+
+TEST_F(DemoRun, ARecordingHoldsOnlyWhatTheGameAskedFor) {
+  // Keys typed in play, each read by the frame's key test and one read.
+  std::string text = std::string(kPlay);
+  for (int f = 805; f < 900; f += 10) text += "at " + std::to_string(f) + " key a\n";
+  text += "at 950 key esc\n";
+  const std::string demo = at("keys.demo");
+  ASSERT_EQ(record(demo, text), 0);
+  const host::Demo d = readDemoFile(demo);
+  host::DemoPlayer player(d.runs);
+  std::vector<host::DemoAnswer> answers;
+  while (const auto a = player.next()) answers.push_back(*a);
+  int reads = 0;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const bool found = answers[i].kind == pc::InputPoll::keyTest && answers[i].value != 0;
+    if (answers[i].kind == pc::InputPoll::keyRead) {
+      ++reads;
+      ASSERT_GT(i, 0u);
+      EXPECT_EQ(answers[i - 1].kind, pc::InputPoll::keyTest) << "answer " << i;
+      EXPECT_EQ(answers[i - 1].value, 0x10000 | answers[i].value) << "the read gives the key the test found, at once";
+    }
+    if (found) {
+      ASSERT_LT(i + 1, answers.size());
+      EXPECT_EQ(answers[i + 1].kind, pc::InputPoll::keyRead) << "answer " << i;
+    }
+  }
+  EXPECT_EQ(reads, 11) << "ten keys and the Esc";
+
+  const Outcome o = program({"--timedemo", demo, "--data", data.string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find(", in sync\n"), std::string::npos) << o.out;
 }
 
 TEST_F(DemoRun, AnIdleWaitCostsNothingPerFrame) {

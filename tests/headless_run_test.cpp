@@ -257,6 +257,31 @@ TEST_F(HeadlessRun, TwoRunsGiveTheSameBytes) {
   EXPECT_FALSE(std::getline(log, line)) << "more lines than tones";
 }
 
+TEST_F(HeadlessRun, KeysTypedDuringPlayCostNoTime) {
+  // Play with the shot sounding; the keys come in frames whose tone has
+  // already held the clock 10 ms into the frame.
+  const std::string play = "at 5 cursor 160 82\nat 5 press left\n";
+  std::string keys;
+  for (int f = 700; f < 800; f += 10) keys += "at " + std::to_string(f) + " key a\n";
+  std::map<std::string, std::string> states, tones;
+  for (const std::string& typed : {std::string(), keys}) {
+    SCOPED_TRACE(typed.empty() ? "no keys" : "ten keys");
+    resetGameState();
+    host::Options options;
+    options.maxFrames = 800;
+    options.toneLog = (dir / "tones.log").string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(play + typed + "at 800 state $/s.json\n", options), 3);
+    testing::internal::GetCapturedStdout();
+    states[typed] = testfiles::readText(dir / "s.json");
+    tones[typed] = testfiles::readText(dir / "tones.log");
+    EXPECT_NE(states[typed].find("\"timeLeft\": 1000004045,"), std::string::npos) << states[typed];
+  }
+  EXPECT_EQ(states[keys], states[""]);
+  EXPECT_EQ(tones[keys], tones[""]) << "every tone starts at the same moment";
+  EXPECT_NE(tones[""].find(" 1200 10000"), std::string::npos) << "the shot sounded";
+}
+
 TEST_F(HeadlessRun, TheFrameLimitEndsTheRunAfterThatFramesEvents) {
   host::Options options;
   options.maxFrames = 120;

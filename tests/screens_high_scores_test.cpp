@@ -273,6 +273,26 @@ TEST_P(Backspace, BeepsAtTheFirstInitialAndBlanksLater) {
 
 INSTANTIATE_TEST_SUITE_P(SoundOnOff, Backspace, testing::Values(1, 0));
 
+TEST_F(EntryScreen, TypingTakesNoTimeOfItsOwn) {
+  // Two games in a row, each typing well after the entry's fade in: one
+  // key a frame, then all three keys at once.
+  struct Case {
+    std::int32_t points;
+    pc::Frame first, second, third;
+    const char* initials;
+    int place;
+  };
+  for (const Case c : {Case{5500, 300, 301, 302, "ABC", 9}, Case{6000, 600, 600, 600, "DEF", 9}}) {
+    scorePoints(c.points);
+    host.at(c.first, key(0x1E, static_cast<std::uint8_t>(c.initials[0])));
+    host.at(c.second, key(0x30, static_cast<std::uint8_t>(c.initials[1])));
+    host.at(c.third, key(0x2E, static_cast<std::uint8_t>(c.initials[2])));
+    enterHighScore('1');
+    EXPECT_EQ(pc::machine().now(), pc::retraceStart(c.third)) << "the last key is read as it comes";
+    EXPECT_EQ(table()[static_cast<std::size_t>(c.place)], (Entry{c.initials, c.points, '1'}));
+  }
+}
+
 TEST_F(EntryScreen, ExtendedKeyGivesZeroThenItsScanCode) {
   scorePoints(1000000);
   host.at(0, key(0x48, 0));  // cursor up
