@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Only waiting lets time pass: each of the game's waits ends at the exact
 // moment its input or its retrace comes, and a call that finds what it asks
 // for, drawing and the colour table take no time at all.
