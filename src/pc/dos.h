@@ -14,8 +14,10 @@ namespace pc {
 std::uint8_t inp(std::uint16_t port);
 void outp(std::uint16_t port, std::uint8_t value);
 void int86(std::uint8_t number, Regs& r);
-// The body of a loop that polls and has found nothing new: on the PC it
-// spins; here time passes to the next moment anything polled can change.
+// Port: the body of a loop that polls and has found nothing new. On the PC
+// the loop spun on the hardware; here the clock moves on to the next moment
+// at which anything polled can change: the next retrace edge, where input
+// arrives too.
 void spin();
 
 // A000:0000, 64 KiB.
