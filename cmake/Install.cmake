@@ -6,7 +6,9 @@
 # manual pages. The programs' own install() rules sit with their targets.
 set(karvosel_dist ${PROJECT_SOURCE_DIR}/dist)
 
-install(FILES ${CMAKE_BINARY_DIR}/KARVOSEL.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/karvosel)
+# The game and its data alone are the component "game" (what scripts/play.sh
+# stages to play from).
+install(FILES ${CMAKE_BINARY_DIR}/KARVOSEL.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/karvosel COMPONENT game)
 install(FILES ${karvosel_dist}/karvosel.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${karvosel_dist}/io.github.karvosel.Karvosel.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)

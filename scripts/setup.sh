@@ -5,9 +5,9 @@
 #   scripts/setup.sh --tests  also what the tests need
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libcli11-dev libgtest-dev libgmock-dev)
+packages=(cmake g++ make libpng-dev libsdl2-dev libcli11-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool x11-apps libx11-dev imagemagick netpbm sox strace clang libclang-rt-14-dev libbenchmark-dev valgrind)
+  packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps libx11-dev imagemagick netpbm sox strace clang libclang-rt-14-dev libbenchmark-dev valgrind)
 fi
 
 missing=()

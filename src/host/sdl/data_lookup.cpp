@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/sdl/data_lookup.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -25,21 +29,18 @@ std::string userDataDir(const DataPlaces& places) {
   return (fs::path(places.home) / ".local" / "share" / "karvosel").string();
 }
 
-// Copies through a temporary name so that a copy cut short is never taken
-// for the archive; the copy is the player's own and writable.
-bool makeUserCopy(const fs::path& from, const fs::path& to, std::string& error) {
+// Whether the folder could be made (if missing) and written, judged by its
+// nearest existing ancestor; makes nothing. Empty, else the reason.
+std::string cannotWriteIn(const fs::path& dir) {
   std::error_code ec;
-  fs::create_directories(to.parent_path(), ec);
-  const fs::path partial = to.string() + ".part";
-  if (!ec) fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-  if (!ec) fs::rename(partial, to, ec);
-  if (ec) {
-    error = "cannot make " + to.string() + ": " + ec.message();
-    fs::remove(partial, ec);
-    return false;
+  fs::path p = dir;
+  while (!fs::exists(p, ec)) {
+    if (!p.has_parent_path() || p.parent_path() == p) return "no such folder";
+    p = p.parent_path();
   }
-  return true;
+  if (!fs::is_directory(p, ec)) return p.string() + " is not a folder";
+  if (::access(p.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
 }
 
 std::string envOrEmpty(const char* name) {
@@ -49,14 +50,15 @@ std::string envOrEmpty(const char* name) {
 
 std::vector<std::string> installedPlaces() {
   std::vector<std::string> out;
-#ifdef KARVOSEL_INSTALLED_DATA
-  out.emplace_back(KARVOSEL_INSTALLED_DATA);
-#endif
 #ifdef KARVOSEL_DATA_FROM_BINDIR
-  // An installation moved elsewhere as a whole still finds its data.
+  // The installation this program belongs to comes first, wherever it was
+  // moved as a whole (or staged from the build tree).
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) out.push_back((exe.parent_path() / KARVOSEL_DATA_FROM_BINDIR).lexically_normal().string());
+#endif
+#ifdef KARVOSEL_INSTALLED_DATA
+  out.emplace_back(KARVOSEL_INSTALLED_DATA);
 #endif
   return out;
 }
@@ -72,7 +74,7 @@ DataPlaces dataPlaces(const Options& options) {
   return p;
 }
 
-DataChoice chooseDataFile(const DataPlaces& places, bool makeCopy) {
+DataChoice chooseDataFile(const DataPlaces& places) {
   using Source = DataChoice::Source;
   DataChoice c;
   if (places.option) {
@@ -87,24 +89,29 @@ DataChoice chooseDataFile(const DataPlaces& places, bool makeCopy) {
     return c;
   }
   const std::string dir = userDataDir(places);
-  if (!dir.empty()) {
-    c.userCopy = (fs::path(dir) / kDataFileName).string();
-    if (isFile(c.userCopy)) {
-      c.source = Source::userCopy;
-      c.path = c.userCopy;
-      return c;
-    }
-  }
+  if (!dir.empty()) c.userCopy = (fs::path(dir) / kDataFileName).string();
   for (const std::string& installed : places.installed) {
     if (!isFile(installed)) continue;
-    if (!c.userCopy.empty() && makeCopy && makeUserCopy(installed, c.userCopy, c.warning)) {
+    c.installed = installed;
+    break;
+  }
+  if (!c.installed.empty()) {
+    const std::string why = dir.empty() ? "no home folder" : cannotWriteIn(dir);
+    if (why.empty()) {
       c.source = Source::userCopy;
       c.path = c.userCopy;
-      c.copied = true;
       return c;
     }
     c.source = Source::installed;
-    c.path = installed;
+    c.path = c.installed;
+    c.warning = "cannot keep your own copy of the game data" + (dir.empty() ? "" : " in " + dir) + " (" + why +
+                "): playing the installed " + c.installed + ", and high scores will not be kept";
+    return c;
+  }
+  // Without an installed archive an existing copy still plays.
+  if (!c.userCopy.empty() && isFile(c.userCopy)) {
+    c.source = Source::userCopy;
+    c.path = c.userCopy;
     return c;
   }
   c.source = Source::missing;
@@ -114,14 +121,14 @@ DataChoice chooseDataFile(const DataPlaces& places, bool makeCopy) {
 
 std::string describeDataFile(const Options& options) {
   using Source = DataChoice::Source;
-  const DataChoice c = chooseDataFile(dataPlaces(options), false);
+  const DataChoice c = chooseDataFile(dataPlaces(options));
   switch (c.source) {
     case Source::option: return "Data file: " + c.path + " (given with --data)";
     case Source::workingDir: return "Data file: " + c.path + " (in the working directory)";
-    case Source::userCopy: return "Data file: " + c.path + " (your own copy)";
-    case Source::installed:
-      if (!c.userCopy.empty()) return "Data file: " + c.userCopy + " (to be copied from " + c.path + ")";
-      return "Data file: " + c.path + " (installed, read-only: high scores are not kept)";
+    case Source::userCopy:
+      if (!c.installed.empty()) return "Data file: " + c.path + " (your own copy, following " + c.installed + ")";
+      return "Data file: " + c.path + " (your own copy)";
+    case Source::installed: return "Data file: " + c.path + " (installed, read-only: high scores are not kept)";
     case Source::missing: break;
   }
   return std::string("Data file: none found (looked for ") + kDataFileName +

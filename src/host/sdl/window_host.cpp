@@ -66,6 +66,7 @@ void WindowHost::openWindow(pc::Machine& pc) {
   if (!display_.open(error)) {
     endRunWithError("karvosel: " + error + " (without a display, --headless runs the game)");
   }
+  if (whenOpen_) whenOpen_();
   updateMouseScale();
   if (!options_.mute) sound_.open(options_.volume, pc.now());
   // The clock waits for the focus, which the window manager gives soon.

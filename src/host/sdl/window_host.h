@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class WindowHost final : public pc::Host {
   void tone(pc::Machine& pc, const pc::Tone& t) override;
   void toneStart(pc::Machine& pc, std::uint16_t divisor) override;
   void videoMode(pc::Machine& pc, std::uint8_t mode) override;
+
+  // Called once, when the window has opened: the game is about to play.
+  void whenOpen(std::function<void()> f) { whenOpen_ = std::move(f); }
 
   // The settings the player changed, to be remembered.
   const ChangedSettings& changedSettings() const { return changed_; }
@@ -76,6 +80,7 @@ class WindowHost final : public pc::Host {
   Clock::time_point titleUntil_{};
   bool titleFlashed_ = false;
   ChangedSettings changed_;
+  std::function<void()> whenOpen_;
 
   // Benchmarks: the real moment of every retrace, if asked for.
   std::string frameLogPath_;
