@@ -7,6 +7,9 @@
 
 #include "dev/dev.h"
 #include "gfx/gfx.h"
+#include "play_harness_test.h"
+#include "res/res.h"
+#include "screens/screens.h"
 #include "support/pc_fixture.h"
 
 namespace {
@@ -76,6 +79,13 @@ std::vector<Case> cases() {
                  },
                  from});
     c.push_back({"waitForClick with the left button held", from, leftHeld, [] { waitForClick(); }, from});
+    c.push_back({"file reads and a write", from, none, [] {
+                   loadPalette(game.dataFileName, &game.gamePalette);
+                   loadImage(game.dataFileName, &game.pictureImage, 33);
+                   readHighScores(game.dataFileName);
+                   writeHighScores(game.dataFileName);
+                 },
+                 from});
     c.push_back({"the status register read again and again", from, none, [] {
                    for (int i = 0; i < 100; ++i) pc::inp(0x3DA);
                  },
@@ -112,11 +122,13 @@ std::vector<Case> cases() {
 }
 
 TEST(Waiting, OnlyAWaitMovesTheClockAndItEndsOnTime) {
+  const playtest::TestArchive archive;
   for (const Case& c : cases()) {
     SCOPED_TRACE(std::string(c.what) + " from " + std::to_string(c.from));
     testpc::ScriptedHost h;
     pc::Machine& m = pc::powerOn(h);
     resetGameState();
+    archive.use();
     m.advanceTo(c.from);
     c.input(m, h);
     c.call();
