@@ -132,6 +132,13 @@ TEST(SdlKeymap, WindowKeysAreShortcuts) {
   EXPECT_EQ(shortcutFor(SDLK_F12, KMOD_NONE), Shortcut::screenshot);
   EXPECT_EQ(shortcutFor(SDLK_RETURN, KMOD_NONE), Shortcut::none);
   EXPECT_EQ(shortcutFor(SDLK_ESCAPE, KMOD_NONE), Shortcut::none);
+  EXPECT_EQ(shortcutFor(SDLK_MINUS, KMOD_LCTRL), Shortcut::volumeDown);
+  EXPECT_EQ(shortcutFor(SDLK_KP_MINUS, KMOD_RCTRL), Shortcut::volumeDown);
+  EXPECT_EQ(shortcutFor(SDLK_EQUALS, KMOD_LCTRL), Shortcut::volumeUp);
+  EXPECT_EQ(shortcutFor(SDLK_KP_PLUS, KMOD_LCTRL), Shortcut::volumeUp);
+  // Without Ctrl they are the game's keys.
+  EXPECT_EQ(shortcutFor(SDLK_MINUS, KMOD_NONE), Shortcut::none);
+  EXPECT_EQ(shortcutFor(SDLK_EQUALS, KMOD_LSHIFT), Shortcut::none);
   EXPECT_EQ(host::window::biosShiftFlags(KMOD_LSHIFT | KMOD_CAPS), 0x42);
   EXPECT_EQ(host::window::biosShiftFlags(KMOD_RSHIFT | KMOD_LCTRL | KMOD_RALT), 0x0D);
 }

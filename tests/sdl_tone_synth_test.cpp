@@ -2,6 +2,7 @@
 // The speaker's samples: pitch, exact length, no aliasing, no clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -86,6 +87,23 @@ TEST(SdlToneSynth, PitchIsTheTimerClockOverTheDivisor) {
     ASSERT_EQ(tones.size(), 1u) << divisor;
     EXPECT_NEAR(tones[0].frequency, expected, expected * 0.001) << divisor;
   }
+}
+
+// A change of volume scales the tone that is sounding, from the next sample.
+TEST(SdlToneSynth, AmplitudeChangesTheToneUnderWay) {
+  ToneSynth loud(kRate, kAmp), quiet(kRate, kAmp);
+  loud.setDivisor(1000);
+  quiet.setDivisor(1000);
+  const auto a = render(loud, 2000), b = render(quiet, 2000);
+  EXPECT_EQ(a, b);
+  quiet.setAmplitude(kAmp / 4);
+  const auto x = render(loud, 2000), y = render(quiet, 2000);
+  double peak = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    EXPECT_NEAR(y[i], x[i] / 4, 1e-6) << i;
+    peak = std::max(peak, static_cast<double>(std::abs(x[i])));
+  }
+  EXPECT_GT(peak, kAmp / 2);
 }
 
 TEST(SdlToneSynth, HighTonesDoNotFoldBackBelowTheCutOff) {

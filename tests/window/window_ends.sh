@@ -46,8 +46,10 @@ shot="$WORK_DIR/karvosel-0001.png"
 grep -q "screenshot saved to $shot" game.err || fail "F12 did not say where: $(cat game.err)"
 [ "$(/usr/bin/identify -format '%w %h' "$shot")" = "320 200" ] || fail "the screenshot is not 320x200"
 
-# F11 goes to the full screen, which is remembered at the end.
+# F11 goes to the full screen and Ctrl+minus makes the sound quieter, both
+# remembered at the end.
 xdotool key F11
+xdotool key ctrl+minus ctrl+minus ctrl+equal
 sleep 0.5
 
 # The close button ends the game as quitting does.
@@ -57,4 +59,6 @@ wait_end
 [ "$(tail -n 1 game.out)" = "Thanks for playing! Karvosel, v1.01" ] || fail "closing message: $(tail -n 1 game.out)"
 grep -qx "fullscreen = true" "$XDG_CONFIG_HOME/karvosel/karvosel.ini" ||
   fail "F11 was not remembered: $(cat "$XDG_CONFIG_HOME/karvosel/karvosel.ini" 2>&1)"
+grep -qx "volume = 70" "$XDG_CONFIG_HOME/karvosel/karvosel.ini" ||
+  fail "the volume was not remembered: $(cat "$XDG_CONFIG_HOME/karvosel/karvosel.ini" 2>&1)"
 echo "PASS"

@@ -9,6 +9,11 @@ Shortcut shortcutFor(SDL_Keycode key, Uint16 mod) {
   if (key == SDLK_F11) return Shortcut::fullscreen;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)) return Shortcut::fullscreen;
   if (key == SDLK_F12) return Shortcut::screenshot;
+  // With Ctrl, so that the game never sees them as keys of its own.
+  if (mod & KMOD_CTRL) {
+    if (key == SDLK_MINUS || key == SDLK_KP_MINUS) return Shortcut::volumeDown;
+    if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) return Shortcut::volumeUp;
+  }
   return Shortcut::none;
 }
 

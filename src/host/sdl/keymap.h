@@ -16,7 +16,7 @@
 
 namespace host::window {
 
-enum class Shortcut { none, fullscreen, screenshot };
+enum class Shortcut { none, fullscreen, screenshot, volumeDown, volumeUp };
 Shortcut shortcutFor(SDL_Keycode key, Uint16 mod);
 
 // A key that types no character: Esc, Enter, Backspace, Tab, the arrows

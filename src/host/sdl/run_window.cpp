@@ -27,7 +27,8 @@ int runWindowed(const Options& options) {
 }
 
 std::string windowHelp(const Options& options) {
-  return "In the window: F11 or Alt+Enter full screen, F12 screenshot (karvosel-NNNN.png here).\n"
+  return "In the window: F11 or Alt+Enter full screen, F12 screenshot (karvosel-NNNN.png here),\n"
+         "Ctrl+minus and Ctrl+plus the volume; full screen and volume are remembered.\n"
          "Without --data: KARVOSEL.DAT here, else your own copy in $XDG_DATA_HOME/karvosel/\n"
          "(~/.local/share/karvosel/), made from the installed one and made afresh, with your\n"
          "high scores, whenever the installed art changes.\n" +

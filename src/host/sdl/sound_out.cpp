@@ -17,6 +17,8 @@ constexpr int kSlackMs = 15;
 // Full volume stays well short of clipping, with room for the ripple at
 // the wave's edges.
 constexpr float kLoudest = 0.3f;
+
+float amplitudeFor(int volume) { return kLoudest * static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f; }
 }  // namespace
 
 SoundOut::~SoundOut() { close(); }
@@ -47,12 +49,16 @@ void SoundOut::open(int volume, pc::Micros now) {
     return;
   }
   rate_ = have.freq;
-  synth_.emplace(rate_, kLoudest * static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f);
+  synth_.emplace(rate_, amplitudeFor(volume));
   virtualBase_ = now;
   cursor_ = 0;
   sampleBase_ = static_cast<std::int64_t>(rate_) * kLeadMs / 1000;
   renderTo(sampleBase_);
   SDL_PauseAudioDevice(device_, 0);
+}
+
+void SoundOut::setVolume(int volume) {
+  if (synth_) synth_->setAmplitude(amplitudeFor(volume));
 }
 
 void SoundOut::close() {

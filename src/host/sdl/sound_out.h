@@ -28,6 +28,8 @@ class SoundOut {
   // as the start of its timeline. Without a device the game plays silently;
   // this says so once on standard error.
   void open(int volume, pc::Micros now);
+  // The loudness from now on, 0 to 100.
+  void setVolume(int volume);
   void close();
   bool active() const { return device_ != 0; }
 

@@ -57,6 +57,7 @@ class ToneSynth {
   // the beginning of its cycle; a change of pitch keeps the wave going.
   void setDivisor(std::uint16_t divisor);
   void render(float* out, std::size_t n);
+  void setAmplitude(float amplitude) { amplitude_ = amplitude; }
   bool resting() const { return env_.resting(); }
   int sampleRate() const { return rate_; }
 

@@ -207,6 +207,8 @@ void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
     case Shortcut::screenshot:
       if (!e.repeat) saveScreenshot(pc);
       return;
+    case Shortcut::volumeDown:
+    case Shortcut::volumeUp: changeVolume(shortcutFor(e.keysym.sym, e.keysym.mod) == Shortcut::volumeUp ? 10 : -10); return;
     case Shortcut::none: break;
   }
   if (!focused_) return;
@@ -267,6 +269,13 @@ void WindowHost::saveScreenshot(pc::Machine& pc) {
     std::fprintf(stderr, "karvosel: screenshot not saved: %s\n", error.c_str());
     flashTitle(std::string(kTitle) + " - screenshot not saved");
   }
+}
+
+void WindowHost::changeVolume(int by) {
+  options_.volume = std::clamp(options_.volume + by, 0, 100);
+  sound_.setVolume(options_.volume);
+  changed_.volume = options_.volume;
+  flashTitle(std::string(kTitle) + " - volume " + std::to_string(options_.volume));
 }
 
 void WindowHost::flashTitle(const std::string& text) {

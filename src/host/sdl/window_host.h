@@ -55,6 +55,7 @@ class WindowHost final : public pc::Host {
   void updateMouseScale();
   void saveScreenshot(pc::Machine& pc);
   void flashTitle(const std::string& text);
+  void changeVolume(int by);
   void writeFrameLog();
 
   // SDL itself, which outlives the window and the sound (members go in
