@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "support/pc_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StartCase{"NewGameLevel1", 0, 1, 5, 40, kCounterBias, 6, 37, kCounterBias + 4200, 12},
                     StartCase{"Level8", 0, 8, 12, 19, kCounterBias, 13, 16, kCounterBias + 33600, 19},
                     StartCase{"RestartKeepsTheLevel", 1, 3, 8, 31, kCounterBias + 77, 8, 31, kCounterBias + 77, -1}),
-    [](const testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
+    testsupport::byName);
 
 // The ship's top row as the screen shows it in column x, or -1.
 int shipTop(int x, std::uint8_t colour) {
@@ -152,7 +153,8 @@ TEST_P(FlyOut, ClimbsFourPixelsEveryTwoRetraces) {
   EXPECT_EQ(game.shipY, 200 - 30);  // placed again by the next level's start
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, FlyOut, testing::Values(150, 100));
+INSTANTIATE_TEST_SUITE_P(Heights, FlyOut, testing::Values(150, 100),
+                         [](const auto& i) { return testsupport::numbered("From", i.param); });
 
 TEST_F(LevelFlow, LastRetiredRockClearsTheLevelFromInsideItsPlacement) {
   holdLeft();
@@ -214,7 +216,8 @@ TEST_P(ExtraLife, StopsAtNine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExtraLife,
                          testing::Values(LifeCase{'3', 4, '4', 5}, LifeCase{'8', 9, '9', 10},
-                                         LifeCase{'9', 10, '9', 10}, LifeCase{'0', 1, '1', 2}));
+                                         LifeCase{'9', 10, '9', 10}, LifeCase{'0', 1, '1', 2}),
+                         [](const auto& i) { return testsupport::numbered("Lives", i.param.lives); });
 
 TEST_F(LevelFlow, PlanetOfLevelEightIsExius) {
   holdLeft();

@@ -8,6 +8,7 @@
 #include "pc/dos.h"
 #include "play/play.h"
 #include "play_harness_test.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Edge,
                                          EdgeCase{"Left", Rock{0, 80, -1, -1, 0, 0}, 1},
                                          EdgeCase{"BottomFalling", Rock{120, 179, 0, -1, 0, 0}, 0},
                                          EdgeCase{"BottomDrifting", Rock{120, 179, 1, -1, 0, 0}, 0}),
-                         [](const testing::TestParamInfo<EdgeCase>& i) { return std::string(i.param.name); });
+                         testsupport::byName);
 
 TEST_F(Rocks, StaysInFlightJustInsideTheEdges) {
   game.rockCount = 3;

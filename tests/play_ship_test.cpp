@@ -6,6 +6,7 @@
 #include "gfx/gfx.h"
 #include "play/play.h"
 #include "play_harness_test.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Buttons,
                                          ButtonCase{"RightWithNoEnergy", 2, 0, 0, 0, false, false},
                                          ButtonCase{"BothDoNothing", 3, 0, 0, 72, false, false},
                                          ButtonCase{"MiddleDoesNothing", 4, 0, 0, 72, false, false}),
-                         [](const testing::TestParamInfo<ButtonCase>& i) { return std::string(i.param.name); });
+                         testsupport::byName);
 
 TEST_F(Ship, ShotCentresOnTheShieldedImageBeforeTheRestore) {
   game.shipX = 100;
@@ -103,7 +104,10 @@ TEST_P(Move, StopsAtTheBounds) {
 INSTANTIATE_TEST_SUITE_P(Cases, Move,
                          testing::Values(MoveCase{-5, -3, 135, 147}, MoveCase{-500, 0, 0, 150},
                                          MoveCase{500, 0, 280, 150}, MoveCase{0, -200, 140, 100},
-                                         MoveCase{0, 200, 140, 170}, MoveCase{0, 0, 140, 150}));
+                                         MoveCase{0, 200, 140, 170}, MoveCase{0, 0, 140, 150}),
+                         [](const auto& i) {
+                           return testsupport::numbered("X", i.param.dx) + testsupport::numbered("Y", i.param.dy);
+                         });
 
 // Frames from a shot until the next can be fired, counted the way the main
 // loop runs the steps: buttons before the retrace, the cooldown after it.
@@ -147,7 +151,11 @@ TEST_P(Cooldown, OneStep) {
 INSTANTIATE_TEST_SUITE_P(Cases, Cooldown,
                          testing::Values(CooldownCase{1, 37, 2}, CooldownCase{35, 37, 36}, CooldownCase{36, 37, 0},
                                          CooldownCase{34, 34, 0}, CooldownCase{35, 34, 0}, CooldownCase{36, 34, 0},
-                                         CooldownCase{0, 37, 0}));
+                                         CooldownCase{0, 37, 0}),
+                         [](const auto& i) {
+                           return testsupport::numbered("Counter", i.param.counter) +
+                                  testsupport::numbered("Delay", i.param.delay);
+                         });
 
 // Shielded cycles needed to take the whole bar, per level.
 class Drain : public Ship, public testing::WithParamInterface<int> {};
@@ -169,7 +177,8 @@ TEST_P(Drain, OneUnitPerLevelLessOneShieldedCycles) {
   EXPECT_EQ(countColour(242, 16, 313, 19, 50), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Drain, testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(Levels, Drain, testing::Range(1, 9),
+                         [](const auto& i) { return testsupport::numbered("Level", i.param); });
 
 TEST_F(Ship, NoDrainWithoutTheShield) {
   for (std::int16_t level : {1, 2, 5}) {
@@ -291,7 +300,10 @@ TEST_P(ShotFlight, EndsAtTheTopOrAtThePanelCorner) {
 INSTANTIATE_TEST_SUITE_P(Cases, ShotFlight,
                          testing::Values(FlightEnd{100, 6, false}, FlightEnd{100, 5, true}, FlightEnd{100, 3, true},
                                          FlightEnd{216, 35, false}, FlightEnd{217, 35, true},
-                                         FlightEnd{217, 36, false}));
+                                         FlightEnd{217, 36, false}),
+                         [](const auto& i) {
+                           return testsupport::numbered("X", i.param.x) + testsupport::numbered("Y", i.param.y);
+                         });
 
 TEST_F(Shot, EndingShotStillHitsInThatFrame) {
   game.shotY = 4;

@@ -7,6 +7,7 @@
 #include "pc/dos.h"
 #include "play/play.h"
 #include "play_harness_test.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StarCase{"WrapsFromRow199ToRow3", {60, 199, 3}, 0, 0, 3, 0, 3},
                     StarCase{"FromRow200InTheHiddenTail", {60, 200, 2}, 2, 0, 3, 0, 2},
                     StarCase{"Column320IsNextRowsFirstPixel", {320, 50, 1}, 0, 0, 51, 0, 1}),
-    [](const testing::TestParamInfo<StarCase>& i) { return std::string(i.param.name); });
+    testsupport::byName);
 
 TEST_F(Starfield, TwoStarsOnOnePixel) {
   for (Star& s : game.stars) s = Star{0, 10, 1};

@@ -8,6 +8,7 @@
 #include "gfx/gfx.h"
 #include "play/play.h"
 #include "play_harness_test.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Score,
                          testing::Values(ScoreCase{kCounterBias, 0, "000000000"},
                                          ScoreCase{kCounterBias, 500, "000000500"},
                                          ScoreCase{kCounterBias + 5000, 500, "000001000"},
-                                         ScoreCase{kCounterBias + 10 * 12345500, 500, "012346000"}));
+                                         ScoreCase{kCounterBias + 10 * 12345500, 500, "012346000"}),
+                         [](const auto& i) { return std::string("Shows") + i.param.text; });
 
 TEST_F(Status, TimerCountsDownToZeroAndStays) {
   game.timeLeft = kCounterBias + 4200;

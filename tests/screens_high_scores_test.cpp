@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "support/pc_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"OutOfOrderTenthDecides", {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}, 950, -1},
         InsertCase{"OutOfOrderAboveTheTenth", {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}, 1500, 0},
         InsertCase{"NegativeTail", {500, 0, -500, -500, -1000, -1000, -1500, -2000, -2500, -3000}, -1000, 6}),
-    [](const testing::TestParamInfo<InsertCase>& i) { return std::string(i.param.name); });
+    testsupport::byName);
 
 class HighScoreFile : public playtest::PcTest {
  protected:
@@ -271,7 +272,8 @@ TEST_P(Backspace, BeepsAtTheFirstInitialAndBlanksLater) {
   EXPECT_EQ(table()[1], (Entry{"ACD", 47000, '2'}));
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundOnOff, Backspace, testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(SoundOnOff, Backspace, testing::Values(1, 0),
+                         [](const auto& i) { return std::string(i.param != 0 ? "SoundOn" : "SoundOff"); });
 
 TEST_F(EntryScreen, TypingTakesNoTimeOfItsOwn) {
   // Two games in a row, each typing well after the entry's fade in: one

@@ -11,6 +11,7 @@
 #include "screens/menu_items.h"
 #include "screens/screens.h"
 #include "support/pc_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HotCase{92, 54, kInfoItem}, HotCase{92, 61, kInfoItem}, HotCase{92, 62, kNoItem},
                     HotCase{92, 53, kNoItem}, HotCase{227, 58, kInfoItem}, HotCase{230, 58, kInfoItem},
                     HotCase{236, 58, kInfoItem}, HotCase{237, 58, kNoItem}, HotCase{91, 58, kNoItem},
-                    HotCase{150, 58, kNoItem}, HotCase{227, 100, kNoItem}));
+                    HotCase{150, 58, kNoItem}, HotCase{227, 100, kNoItem}),
+    [](const auto& i) { return testsupport::numbered("X", i.param.x) + testsupport::numbered("Y", i.param.y); });
 
 // A frame at which the menu is running and waiting (its cursor is shown).
 class TitleMenu : public playtest::PcTest {
