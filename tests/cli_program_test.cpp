@@ -9,12 +9,12 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include "host/common/program.h"
 #include "support/run_program.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -25,14 +25,12 @@ using testfiles::Outcome;
 class CliProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("karvosel_cli_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dir = scratch.path();
     resetGameState();
   }
   void TearDown() override {
     resetGameState();
     pc::powerOff();
-    fs::remove_all(dir);
   }
 
   Outcome run(std::vector<std::string> words, host::WindowRunner window = nullptr) {
@@ -40,6 +38,7 @@ class CliProgram : public ::testing::Test {
   }
   std::string missingData() const { return (dir / "none.dat").string(); }
 
+  testfiles::ScratchDir scratch;
   fs::path dir;
 };
 

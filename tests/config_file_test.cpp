@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "host/common/config_file.h"
 #include "support/files.h"
@@ -17,12 +16,9 @@ namespace {
 class ConfigFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : "/tmp") /
-          ("karvosel_config_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = scratch.path();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  testfiles::ScratchDir scratch;
   fs::path dir;
 };
 

@@ -101,10 +101,7 @@ using testfiles::Outcome;
 class DemoRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("karvosel_demo_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = scratch.path();
     data = dir / "KARVOSEL.DAT";
     writeArchive(smallArchive());
     resetGameState();
@@ -112,7 +109,6 @@ class DemoRun : public ::testing::Test {
   void TearDown() override {
     resetGameState();
     pc::powerOff();
-    fs::remove_all(dir);
   }
 
   void writeArchive(const dat::Archive& a) const { testfiles::writeBytes(data.string(), dat::serialize(a)); }
@@ -162,6 +158,7 @@ class DemoRun : public ::testing::Test {
     return d.value_or(host::Demo{});
   }
 
+  testfiles::ScratchDir scratch;
   fs::path dir;
   fs::path data;
 

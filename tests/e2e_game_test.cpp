@@ -4,7 +4,6 @@
 // planet screen and the next level's start, the menu's pages, and the same
 // input giving the same pictures, state and tones twice.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,10 +109,7 @@ bool isPng(const fs::path& path) {
 class E2eGame : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / ("karvosel-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = scratch.path();
     original = readBytes(KARVOSEL_BINARY_DIR "/KARVOSEL.DAT");
     ASSERT_GT(original.size(), 80u);
   }
@@ -123,9 +119,9 @@ class E2eGame : public testing::Test {
     pc::powerOff();
     if (const char* keep = std::getenv("KARVOSEL_E2E_KEEP")) {
       fs::create_directories(keep);
-      fs::copy(root, fs::path(keep) / root.filename(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+      const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+      fs::copy(root, fs::path(keep) / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
-    fs::remove_all(root);
   }
 
   // A directory of its own for one run, holding a copy of the data file
@@ -213,6 +209,7 @@ class E2eGame : public testing::Test {
     return {status, testing::internal::GetCapturedStdout()};
   }
 
+  testfiles::ScratchDir scratch;
   fs::path root;
   std::vector<std::uint8_t> original;
   std::map<std::string, std::int32_t> discoveredScores;

@@ -41,11 +41,7 @@ constexpr const char* kIntoPlay =
 class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("karvosel_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = scratch.path();
     data = dir / "KARVOSEL.DAT";
     testfiles::writeBytes(data.string(), dat::serialize(smallArchive()));
     resetGameState();
@@ -53,7 +49,6 @@ class HeadlessRun : public ::testing::Test {
   void TearDown() override {
     resetGameState();
     pc::powerOff();
-    fs::remove_all(dir);
   }
 
   // `$` in the script stands for the test's directory.
@@ -72,6 +67,7 @@ class HeadlessRun : public ::testing::Test {
     return host::runGame(headless, data.string(), mode);
   }
 
+  testfiles::ScratchDir scratch;
   fs::path dir;
   fs::path data;
 };

@@ -127,7 +127,7 @@ std::vector<std::uint8_t> tailBytes(const std::vector<TailEntry>& entries) {
 }
 
 TestArchive::TestArchive(const std::vector<std::uint8_t>& tail) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "karvosel-test-XXXXXX").string();
+  std::string pattern = (std::filesystem::path(testing::TempDir()) / "karvosel-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
   dir_ = pattern;
   path_ = dir_ + "/KARVOSEL.DAT";

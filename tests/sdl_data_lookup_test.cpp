@@ -2,7 +2,6 @@
 // Which data file the window plays from, and the per-user copy that
 // follows the installed one.
 #include <gtest/gtest.h>
-#include <unistd.h>  // getpid
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "host/sdl/data_lookup.h"
 #include "host/sdl/player_copy.h"
+#include "support/files.h"
 
 namespace {
 
@@ -25,19 +25,12 @@ using Kind = host::window::CopyOutcome::Kind;
 class SdlDataLookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("karvosel-lookup-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = scratch_.path();
     for (const char* d : {"work", "home", "share"}) fs::create_directories(root_ / d);
     places_.workingDir = (root_ / "work").string();
     places_.home = (root_ / "home").string();
     installed_ = root_ / "share" / "KARVOSEL.DAT";
     places_.installed = {(root_ / "nowhere" / "KARVOSEL.DAT").string(), installed_.string()};
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   static void write(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
@@ -49,6 +42,7 @@ class SdlDataLookup : public ::testing::Test {
   }
   fs::path userCopy() const { return root_ / "home" / ".local" / "share" / "karvosel" / "KARVOSEL.DAT"; }
 
+  testfiles::ScratchDir scratch_;
   fs::path root_;
   fs::path installed_;
   DataPlaces places_;

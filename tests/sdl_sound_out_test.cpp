@@ -3,7 +3,6 @@
 // nine tones come out at their pitches and exactly their lengths, each on
 // its own.
 #include <gtest/gtest.h>
-#include <unistd.h>  // getpid
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "host/sdl/sound_out.h"
 #include "pc/clock.h"
 #include "window/tone_analysis.h"
+#include "support/files.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ std::vector<float> readSamples(const fs::path& p) {
 }
 
 TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
-  const fs::path file = fs::temp_directory_path() / ("karvosel-sound-" + std::to_string(::getpid()) + ".raw");
+  const testfiles::ScratchDir scratch;
+  const fs::path file = scratch / "sound.raw";
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
