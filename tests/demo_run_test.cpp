@@ -538,6 +538,34 @@ TEST_F(DemoRun, AnIdleWaitCostsNothingPerFrame) {
   EXPECT_LE(demos[1].runs.size(), demos[0].runs.size() + 2);
 }
 
+// A demo that holds more answers than its run took (2^62 repeats of the
+// last) ends where the recorded run ended, instead of replaying for ever.
+TEST_F(DemoRun, AReplayStopsAtItsRecordedEnd) {
+  const std::string demo = at("idle.demo");
+  ASSERT_EQ(record(demo, "", {"--max-frames", "300"}), 3);
+  host::Demo endless = readDemoFile(demo);
+  ASSERT_FALSE(endless.runs.empty());
+  // The run's end now lies in the game, which never comes.
+  endless.end.how = host::DemoEnd::How::game;
+  endless.end.hostCall = 0;
+  host::DemoRun& last = endless.runs.back();
+  ASSERT_GT(last.period, 0) << "an idle intro ends in a repeat";
+  const std::uint64_t more = (std::uint64_t{1} << 62) - last.count;
+  last.count += more;
+  endless.end.answerCount += more;
+  std::string error;
+  ASSERT_TRUE(sys::saveFile(demo, host::writeDemo(endless), error)) << error;
+  ASSERT_TRUE(host::readDemo(readBytes(demo), error)) << error;
+
+  // The frame limit only bounds the test: the replay must stop well before.
+  const Outcome o = program({"--headless", "--max-frames", "5000", "--data", data.string(), "--playback", demo});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("left sync at frame " + std::to_string(endless.end.frame + 1) +
+                       ": the game runs on past the recorded end at frame " + std::to_string(endless.end.frame)),
+            std::string::npos)
+      << o.err;
+}
+
 TEST_F(DemoRun, TheTimedemoPrintsItsFigures) {
   const std::string demo = at("run.demo");
   ASSERT_EQ(record(demo, std::string(kPlay) + "at 900 key esc\n"), 0);

@@ -220,6 +220,10 @@ void DemoSession::enterHostCall(const pc::Machine& pc, std::uint64_t number, std
     reachedEnd_ = true;
     pc::exitProgram(0);
   }
+  // However many answers the demo holds, the recorded run went no further.
+  if (retrace && *retrace > demo_.end.frame) {
+    leaveSync(*retrace, "the game runs on past the recorded end at frame " + std::to_string(demo_.end.frame));
+  }
 }
 
 std::uint64_t DemoSession::checkedHash(const pc::Machine& pc) {
