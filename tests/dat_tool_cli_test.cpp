@@ -5,7 +5,10 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +264,8 @@ TEST_F(DatToolTest, DamagedOrMissingArchivesAreRefused) {
   strayBytes.insert(strayBytes.end() - 80, {1, 2, 3});
   Bytes noPixels = good;
   noPixels[776 + 4] = 0xFF, noPixels[776 + 5] = 0xFF;  // entry 0: last column -1
+  Bytes tall = good;  // entry 0: 1 x 32768, few pixels but a height no slot holds
+  tall[776 + 4] = 0, tall[776 + 5] = 0, tall[776 + 6] = 0xFF, tall[776 + 7] = 0x7F;
   struct Case {
     const char* what;
     Bytes file;
@@ -271,6 +276,7 @@ TEST_F(DatToolTest, DamagedOrMissingArchivesAreRefused) {
       {"runs into the table", runsIntoTable, "entry 0 at offset 776 claims 207 bytes"},
       {"stray bytes", strayBytes, "entry 3 at offset"},
       {"no pixels", noPixels, "entry 0 has no pixels (0 x 2)"},
+      {"a side over 32767", tall, "entry 0 is too large (1 x 32768, a side over 32767)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -306,6 +312,21 @@ Bytes rgbPng(int width, int height) {
   png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
   out.resize(size);
   return out;
+}
+
+// A 1 x 1 indexed PNG, then a text chunk that claims 2^31 - 1 bytes and holds 3.
+Bytes chunkBombPng() {
+  auto be32 = [](Bytes& b, std::uint32_t v) {
+    for (int k = 3; k >= 0; --k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+  };
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes header = {'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 3, 0, 0, 0};
+  be32(png, 13);
+  png.insert(png.end(), header.begin(), header.end());
+  be32(png, static_cast<std::uint32_t>(crc32(0, header.data(), static_cast<uInt>(header.size()))));
+  be32(png, 0x7FFFFFFF);
+  for (char c : std::string("tEXtabc")) png.push_back(static_cast<std::uint8_t>(c));
+  return png;
 }
 
 TEST_F(DatToolTest, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
@@ -351,6 +372,9 @@ TEST_F(DatToolTest, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
        },
        "points \"25001\" are not a multiple of 500"},
       {"no manifest", [](const fs::path& d) { fs::remove(d / "manifest.txt"); }, "manifest.txt: No such file"},
+      {"a PNG of 44 bytes whose one chunk claims 2 GB",
+       [](const fs::path& d) { writeBytes(d / "entry-00.png", chunkBombPng()); },
+       "entry-00.png: not a readable PNG (a chunk at byte 33 claims 2147483647 bytes, more than the file holds)"},
   };
   const fs::path target = dir / "target.dat";
   const Bytes old = {'o', 'l', 'd'};
@@ -367,6 +391,27 @@ TEST_F(DatToolTest, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
     EXPECT_EQ(readBytes(target), old);
     EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
   }
+}
+
+// The archive is walked once: as many entries as the game can number list
+// as quickly as a few (the time is printed, not judged).
+TEST_F(DatToolTest, AnArchiveOfAsManyEntriesAsTheGameCanNumberIsListed) {
+  dat::Archive a = smallArchive();
+  a.entries.assign(32767, dat::Picture{1, 1, {7}});
+  const fs::path file = dir / "many.dat";
+  writeBytes(file, dat::serialize(a));
+  const auto start = std::chrono::steady_clock::now();
+  const ToolRun list = run({"list", file.string()});
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("list of 32767 entries: %.2f s\n", seconds);
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("32767 entries:"), std::string::npos);
+  EXPECT_NE(list.out.find("32766  not used by the game"), std::string::npos);
+  a.entries.push_back(dat::Picture{1, 1, {7}});
+  writeBytes(file, dat::serialize(a));
+  const ToolRun tooMany = run({"list", file.string()});
+  EXPECT_EQ(tooMany.status, 1);
+  EXPECT_NE(tooMany.err.find("more entries than the game can number"), std::string::npos) << tooMany.err;
 }
 
 }  // namespace

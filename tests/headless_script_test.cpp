@@ -71,7 +71,7 @@ TEST(HeadlessScript, EachEventReadsItsArguments) {
 }
 
 struct BadLine {
-  const char* line;
+  std::string line;
   const char* reason;  // a piece of the message
 };
 
@@ -112,6 +112,10 @@ TEST(HeadlessScript, MalformedLinesAreRefusedByLineNumber) {
       {"at 5 screenshot a.png b.png", "unexpected 'b.png'"},
       {"at 5 vga # no file", "missing argument"},
       {"at 5 quit now", "unexpected 'now'"},
+      // A name or text is passed on as a C string, which a NUL would cut.
+      {std::string("at 5 screenshot a\0b.png", 24), "a NUL byte at column 18"},
+      {std::string("at 5 type a\0b", 14), "a NUL byte at column 12"},
+      {std::string("at 5 quit # \0", 14), "a NUL byte at column 13"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);

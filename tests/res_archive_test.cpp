@@ -233,7 +233,7 @@ TEST_F(ArchiveTest, DamagedFilesEndTheProgramWithTheirFault) {
       {"more than 65535 pixels", archive({{255, 255, {1}}}), 0,
        "Damaged RLEDAT file: entry 0 is too large (256 x 256, more than 65535 pixels)!"},
       {"a width beyond 16 bits", archive({{32767, 0, {1}}}), 0,
-       "Damaged RLEDAT file: entry 0 is too large (32768 x 1, more than 65535 pixels)!"},
+       "Damaged RLEDAT file: entry 0 is too large (32768 x 1, a side over 32767)!"},
       {"a negative entry number", archive({kFirst}), -1, "No RLEDAT entry -1: entries count from 0!"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "res/image_size.h"
 #include "shell/shell.h"
 
 long fileLength(std::FILE* f) {
@@ -32,33 +33,13 @@ void damagedFile(const std::string& file, const std::string& problem) {
 
 std::size_t checkedPixelCount(std::int16_t lastColumn, std::int16_t lastRow, const std::string& file,
                               const std::string& subject) {
-  // Computed in int: a last column of 32767 would not fit a 16-bit width.
+  // Computed in long: a last column of 32767 would not fit a 16-bit width.
   const long width = lastColumn + 1L;
   const long height = lastRow + 1L;
-  const std::string size = std::to_string(width) + " x " + std::to_string(height);
-  if (width <= 0 || height <= 0) damagedFile(file, subject + " has no pixels (" + size + ")");
-  if (width > INT16_MAX || height > INT16_MAX || width * height > 65535)
-    damagedFile(file, subject + " is too large (" + size + ", more than 65535 pixels)");
+  if (const auto problem = imageSizeProblem(width, height)) damagedFile(file, subject + " " + *problem);
   return static_cast<std::size_t>(width * height);
 }
 
 void decodeRle(std::FILE* f, std::uint8_t* pixels, std::size_t count) {
-  std::size_t stored = 0;
-  while (stored < count) {
-    const int code = std::fgetc(f);
-    if (code == EOF) break;
-    int colour = code;
-    std::size_t repeat = 1;
-    if ((code & 0xC0) == 0xC0) {
-      colour = std::fgetc(f);
-      if (colour == EOF) break;
-      // A run of count 0 still writes its colour once.
-      repeat = static_cast<std::size_t>(code & 0x3F);
-      if (repeat == 0) repeat = 1;
-    }
-    if (repeat > count - stored) repeat = count - stored;
-    std::memset(pixels + stored, colour, repeat);
-    stored += repeat;
-  }
-  std::memset(pixels + stored, 255, count - stored);
+  decodeRleFrom([f] { return std::fgetc(f); }, pixels, count);
 }

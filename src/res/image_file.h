@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -35,3 +36,27 @@ std::size_t checkedPixelCount(std::int16_t lastColumn, std::int16_t lastRow, con
 // even in the middle of a run; pixels the file ends before take colour 255.
 // Nothing after the last code used is read.
 void decodeRle(std::FILE* f, std::uint8_t* pixels, std::size_t count);
+
+// The same decoder over any source of bytes: `next()` gives the next byte,
+// or a negative number at the end.
+template <class NextByte>
+void decodeRleFrom(NextByte next, std::uint8_t* pixels, std::size_t count) {
+  std::size_t stored = 0;
+  while (stored < count) {
+    const int code = next();
+    if (code < 0) break;
+    int colour = code;
+    std::size_t repeat = 1;
+    if ((code & 0xC0) == 0xC0) {
+      colour = next();
+      if (colour < 0) break;
+      // A run of count 0 still writes its colour once.
+      repeat = static_cast<std::size_t>(code & 0x3F);
+      if (repeat == 0) repeat = 1;
+    }
+    if (repeat > count - stored) repeat = count - stored;
+    std::memset(pixels + stored, colour, repeat);
+    stored += repeat;
+  }
+  std::memset(pixels + stored, 255, count - stored);
+}

@@ -6,7 +6,8 @@
 
 #include "datlib/data_error.h"
 #include "datlib/file_bytes.h"
-#include "res/res.h"
+#include "res/image_file.h"
+#include "res/image_size.h"
 
 namespace dat {
 
@@ -19,12 +20,6 @@ std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return get16(b, at) | static_cast<std::uint32_t>(get16(b, at + 2)) << 16;
 }
 int lastToCount(std::uint16_t last) { return static_cast<std::int16_t>(last) + 1; }
-
-// Frees the slot's one block however reading ends.
-struct SlotHolder {
-  Image slot;
-  ~SlotHolder() { std::free(slot.pixels); }
-};
 
 }  // namespace
 
@@ -55,10 +50,7 @@ ArchiveLayout readLayout(const std::vector<std::uint8_t>& bytes, const std::stri
       throw DataError(entry + " at offset " + std::to_string(at) + " claims " + std::to_string(info.rleLength) +
                       " bytes of data, which run past the start of the score table at offset " +
                       std::to_string(tableStart));
-    const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
-    if (info.width <= 0 || info.height <= 0) throw DataError(entry + " has no pixels (" + size + ")");
-    if (info.width > INT16_MAX || info.width * info.height > 65535)
-      throw DataError(entry + " is too large (" + size + ", more than 65535 pixels)");
+    if (const auto problem = imageSizeProblem(info.width, info.height)) throw DataError(entry + " " + *problem);
     layout.entries.push_back(info);
     if (layout.entries.size() > INT16_MAX) throw DataError(name + ": more entries than the game can number");
     at += 8 + info.rleLength;
@@ -74,26 +66,20 @@ ArchiveFile readArchive(const std::string& path) {
   archive.magic = file.layout.magic;
   archive.word6 = file.layout.word6;
   archive.scores = file.layout.scores;
+  // As the game loads it: the bytes as they are, the 256th triple too.
+  archive.palette = file.layout.palette;
 
-  Palette palette;
-  loadPalette(path.c_str(), &palette);
-  for (int i = 0; i < 255; ++i) {
-    archive.palette[3 * i] = palette.red[i];
-    archive.palette[3 * i + 1] = palette.green[i];
-    archive.palette[3 * i + 2] = palette.blue[i];
-  }
-  // The game never uses the 256th triple; it is kept as the file has it.
-  std::copy_n(file.layout.palette.end() - 3, 3, archive.palette.end() - 3);
-
-  SlotHolder holder;  // one slot for all, as the game reloads its slots
-  for (std::size_t i = 0; i < file.layout.entries.size(); ++i) {
-    loadImage(path.c_str(), &holder.slot, static_cast<std::int16_t>(i));
+  // Each entry decoded where the walk found it, by the game's decoder: as
+  // in the game, its codes may run on past its length, up to the file's end.
+  const std::uint8_t* const fileEnd = file.bytes.data() + file.bytes.size();
+  for (const EntryInfo& info : file.layout.entries) {
     Picture picture;
-    picture.width = holder.slot.width;
-    picture.height = holder.slot.height;
-    picture.pixels.assign(holder.slot.pixels, holder.slot.pixels + picture.width * picture.height);
+    picture.width = info.width;
+    picture.height = info.height;
+    picture.pixels.resize(static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height));
+    const std::uint8_t* at = file.bytes.data() + info.offset + 8;
+    decodeRleFrom([&] { return at < fileEnd ? int{*at++} : -1; }, picture.pixels.data(), picture.pixels.size());
 
-    const EntryInfo& info = file.layout.entries[i];
     const auto stored = file.bytes.begin() + static_cast<std::ptrdiff_t>(info.offset + 8);
     const std::vector<std::uint8_t> coded = encodeRle(picture.pixels.data(), picture.pixels.size());
     file.sameCoding.push_back(std::equal(coded.begin(), coded.end(), stored, stored + info.rleLength));

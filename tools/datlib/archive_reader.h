@@ -46,8 +46,8 @@ struct ArchiveFile {
   std::vector<bool> sameCoding;
 };
 
-// Reads and checks the archive at `path`, then loads its palette and every
-// entry through loadPalette and loadImage (the PC must be powered on).
+// Reads and checks the archive at `path`, walking its entries once, and
+// decodes every entry with the game's decoder.
 ArchiveFile readArchive(const std::string& path);
 
 }  // namespace dat

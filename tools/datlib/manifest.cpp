@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "datlib/data_error.h"
+#include "res/image_size.h"
 #include "datlib/text_lines.h"
 
 namespace dat {
@@ -58,9 +59,8 @@ Manifest parseManifest(const std::string& text, const std::string& name) {
       if (number != static_cast<std::int64_t>(manifest.entries.size()))
         throw DataError(where + ": entry " + std::to_string(number) + " where entry " +
                         std::to_string(manifest.entries.size()) + " was due");
-      if (width * height > 65535 || width > INT16_MAX)
-        throw DataError(where + ": " + std::to_string(width) + " x " + std::to_string(height) +
-                        " is more than the 65535 pixels an entry holds");
+      if (const auto problem = imageSizeProblem(width, height))
+        throw DataError(where + ": entry " + std::to_string(number) + " " + *problem);
       manifest.entries.push_back({static_cast<int>(width), static_cast<int>(height)});
     } else {
       throw DataError(where + ": unknown line \"" + key + "\"");

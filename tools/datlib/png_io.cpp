@@ -8,10 +8,14 @@
 #include <cstring>
 
 #include "datlib/data_error.h"
+#include "res/image_size.h"
 
 namespace dat {
 
 namespace {
+
+// Far above what an entry's PNG holds (its pixels, a colour profile).
+constexpr png_alloc_size_t kMaxPngChunk = png_alloc_size_t{4} << 20;
 
 // Everything libpng's callbacks touch lives here, outside the functions that
 // call setjmp, so that a longjmp skips no destructor.
@@ -80,6 +84,10 @@ bool decodeInto(PngContext& ctx, Picture& picture) {
     return false;
   }
   png_set_read_fn(png, &ctx, readBytes);
+  // No chunk and no picture larger than an entry can use is taken into
+  // memory: a few bytes that claim gigabytes are refused at once.
+  png_set_chunk_malloc_max(png, kMaxPngChunk);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
@@ -91,9 +99,8 @@ bool decodeInto(PngContext& ctx, Picture& picture) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  if (static_cast<std::uint64_t>(width) * height > 65535) {
-    std::snprintf(ctx.notIndexed, sizeof ctx.notIndexed, "%u x %u is more than the 65535 pixels an entry holds", width,
-                  height);
+  if (const auto problem = imageSizeProblem(width, height)) {
+    std::snprintf(ctx.notIndexed, sizeof ctx.notIndexed, "the picture %s", problem->c_str());
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
@@ -129,7 +136,31 @@ std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const std::ar
   return std::move(ctx.output);
 }
 
+namespace {
+
+// libpng takes a chunk's data into memory as long as the chunk says it is,
+// before it finds the file ends: a few bytes could claim gigabytes. Every
+// length must fit in what follows it in the file.
+std::string oversizedChunk(const std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kSignature = 8, kFraming = 12;  // length, type, CRC
+  for (std::size_t at = kSignature; bytes.size() - at >= 8;) {
+    const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 |
+                                 bytes[at + 2] << 8 | bytes[at + 3];
+    if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4)
+      return "a chunk at byte " + std::to_string(at) + " claims " + std::to_string(length) +
+             " bytes, more than the file holds";
+    at += kFraming + length;
+  }
+  return {};
+}
+
+}  // namespace
+
 Picture decodeIndexedPng(const std::vector<std::uint8_t>& bytes, const std::string& name, std::vector<Rgb>* colours) {
+  if (bytes.size() > 8) {
+    const std::string oversized = oversizedChunk(bytes);
+    if (!oversized.empty()) throw DataError(name + ": not a readable PNG (" + oversized + ")");
+  }
   PngContext ctx;
   ctx.input = &bytes;
   Picture picture;
