@@ -11,6 +11,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"

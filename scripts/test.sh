@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 # Every source file names its licence.
 scripts/spdx.sh --check
+# No include crosses a layer the wrong way.
+scripts/check-layers.sh
 # A short run of every fuzzer (clang, libFuzzer) over its seed corpus.
 scripts/fuzz.sh "${KARVOSEL_FUZZ_SECONDS:-10}"
 cmake --preset asan >/dev/null

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "pc/machine.h"
 #include "pc/rom_font.h"
 #include "sys/read_file.h"
 #include "sys/save_file.h"

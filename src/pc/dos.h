@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/regs.h"
 
 namespace pc {
 
@@ -19,6 +19,10 @@ void int86(std::uint8_t number, Regs& r);
 // at which anything polled can change: the next retrace edge, where input
 // arrives too.
 void spin();
+
+// Whether a machine is on for the calls below to reach (the game's state
+// can be reset with none, between runs).
+bool poweredOn();
 
 // A000:0000, 64 KiB.
 std::uint8_t* vgaWindow();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "pc/dos.h"
 #include "pc/machine.h"
 
 #include <memory>

@@ -10,22 +10,11 @@
 #include "pc/input_tap.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
+#include "pc/regs.h"
 #include "pc/speaker.h"
 #include "pc/vga.h"
 
 namespace pc {
-
-// Registers passed to and from a software interrupt. `ptr` stands for the
-// far pointer ES:DX of the calls that take one.
-struct Regs {
-  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
-  const void* ptr = nullptr;
-  bool zf = false;
-  std::uint8_t ah() const { return static_cast<std::uint8_t>(ax >> 8); }
-  std::uint8_t al() const { return static_cast<std::uint8_t>(ax); }
-  void setAh(std::uint8_t v) { ax = static_cast<std::uint16_t>(v << 8 | (ax & 0xFF)); }
-  void setAl(std::uint8_t v) { ax = static_cast<std::uint16_t>((ax & 0xFF00) | v); }
-};
 
 class Machine {
  public:
@@ -88,6 +77,5 @@ Machine& machine();
 // attached to the given host. The previous machine, if any, is gone.
 Machine& powerOn(Host& host);
 void powerOff();
-bool poweredOn();
 
 }  // namespace pc
