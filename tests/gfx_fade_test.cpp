@@ -11,7 +11,7 @@ class FadeTest : public testpc::PcTest {
   void SetUp() override {
     PcTest::SetUp();
     machine().start();
-    host.onEveryRetrace([this](pc::Machine&) { snapshot(); });
+    host.watch = [this](pc::Machine&, pc::Frame) { snapshot(); };
   }
   void snapshot() { seen.push_back({machine().vga.colour(7), machine().vga.colour(8)}); }
   // The distinct colours entry 7 (or 8) showed at the retraces, in order.

@@ -10,7 +10,7 @@
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "play/play.h"
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "support/pc_fixture.h"
@@ -32,7 +32,7 @@ bool textShows(int x, int y, const char* text, std::uint8_t fg, std::uint8_t bg)
 
 // A game set up by initGame over the small archive, in the state the new-game
 // set-up leaves, with the left button held unless a test says otherwise.
-class LevelFlow : public playtest::PcTest {
+class LevelFlow : public testpc::PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();

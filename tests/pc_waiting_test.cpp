@@ -7,7 +7,7 @@
 
 #include "dev/dev.h"
 #include "gfx/gfx.h"
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 #include "res/res.h"
 #include "screens/screens.h"
 #include "support/pc_fixture.h"

@@ -7,7 +7,7 @@
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "play/play.h"
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 #include "support/case_names.h"
 
 namespace {
@@ -16,7 +16,7 @@ using playtest::countColour;
 using playtest::pixel;
 using playtest::ReferenceRand;
 
-class Rocks : public playtest::PcTest {
+class Rocks : public testpc::PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();

@@ -5,7 +5,7 @@
 
 #include "gfx/gfx.h"
 #include "play/play.h"
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 #include "support/case_names.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using playtest::countColour;
 using playtest::pixel;
 
-class Ship : public playtest::PcTest {
+class Ship : public testpc::PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();

@@ -6,7 +6,7 @@
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "play/play.h"
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 #include "support/case_names.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using playtest::countColour;
 using playtest::pixel;
 
-class Starfield : public playtest::PcTest {};
+class Starfield : public testpc::PcTest {};
 
 TEST_F(Starfield, SeedOneGivesTheKnownFirstStars) {
   pc::srand(1);

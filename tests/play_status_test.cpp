@@ -7,7 +7,7 @@
 
 #include "gfx/gfx.h"
 #include "play/play.h"
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 #include "support/case_names.h"
 
 namespace {
@@ -16,7 +16,7 @@ using playtest::cellShows;
 using playtest::countColour;
 using playtest::pixel;
 
-class Status : public playtest::PcTest {};
+class Status : public testpc::PcTest {};
 
 struct ScoreCase {
   std::int32_t start;

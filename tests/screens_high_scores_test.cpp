@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "pc/dos.h"
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "support/pc_fixture.h"
@@ -60,7 +60,7 @@ struct InsertCase {
   int position;  // -1: the table is unchanged
 };
 
-class Insert : public playtest::PcTest, public testing::WithParamInterface<InsertCase> {};
+class Insert : public testpc::PcTest, public testing::WithParamInterface<InsertCase> {};
 
 TEST_P(Insert, GoesBeforeTheFirstLowerEntry) {
   const InsertCase& c = GetParam();
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"NegativeTail", {500, 0, -500, -500, -1000, -1000, -1500, -2000, -2500, -3000}, -1000, 6}),
     testsupport::byName);
 
-class HighScoreFile : public playtest::PcTest {
+class HighScoreFile : public testpc::PcTest {
  protected:
   int exitStatus(const std::function<void()>& run, std::string* err = nullptr) {
     testing::internal::CaptureStderr();
@@ -188,7 +188,7 @@ TEST_F(HighScoreFile, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(playtest::filesIn(archive.dir()), std::vector<std::string>{"KARVOSEL.DAT"});
 }
 
-class EntryScreen : public playtest::PcTest {
+class EntryScreen : public testpc::PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();

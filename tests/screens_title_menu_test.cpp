@@ -7,7 +7,7 @@
 
 #include "gfx/gfx.h"
 #include "pc/dos.h"
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 #include "screens/menu_items.h"
 #include "screens/screens.h"
 #include "support/pc_fixture.h"
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return testsupport::numbered("X", i.param.x) + testsupport::numbered("Y", i.param.y); });
 
 // A frame at which the menu is running and waiting (its cursor is shown).
-class TitleMenu : public playtest::PcTest {
+class TitleMenu : public testpc::PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "pc/dos.h"
@@ -15,29 +16,48 @@
 
 namespace testpc {
 
+// Thrown when a run waits past the host's frame limit: the game is stuck
+// waiting for input that the test never gives.
+struct Stuck : std::runtime_error {
+  Stuck() : std::runtime_error("the game waited past the frame limit") {}
+};
+
 class ScriptedHost : public pc::Host {
  public:
   using Action = std::function<void(pc::Machine&)>;
 
-  // Runs `action` when the clock reaches the start of retrace `frame`.
-  void at(pc::Frame frame, Action action) { actions_[frame].push_back(std::move(action)); }
-  void onEveryRetrace(Action action) { everyRetrace_ = std::move(action); }
+  // Runs `action` at the first retrace at or after `frame`; the actions of
+  // one frame in the order given.
+  void at(pc::Frame frame, Action action) {
+    std::size_t i = steps_.size();
+    steps_.push_back({frame, std::move(action)});
+    while (i > next_ && steps_[i - 1].frame > steps_[i].frame) {
+      std::swap(steps_[i - 1], steps_[i]);
+      --i;
+    }
+  }
 
   void retrace(pc::Machine& m, pc::Frame frame) override {
+    if (frame > frameLimit) throw Stuck();
     retraces.push_back(frame);
-    if (everyRetrace_) everyRetrace_(m);
-    auto it = actions_.find(frame);
-    if (it == actions_.end()) return;
-    for (Action& a : it->second) a(m);
+    while (next_ < steps_.size() && steps_[next_].frame <= frame) steps_[next_++].action(m);
+    if (watch) watch(m, frame);
   }
   void tone(pc::Machine&, const pc::Tone& t) override { tones.push_back(t); }
 
   std::vector<pc::Frame> retraces;
   std::vector<pc::Tone> tones;
+  pc::Frame frameLimit = 200000;
+  // Called at every retrace after the due actions, to watch the screen.
+  std::function<void(pc::Machine&, pc::Frame)> watch;
 
  private:
-  std::map<pc::Frame, std::vector<Action>> actions_;
-  Action everyRetrace_;
+  struct Step {
+    pc::Frame frame;
+    Action action;
+  };
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
 };
 
 class PcTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "play_harness_test.h"
+#include "support/play_harness.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,48 +13,22 @@
 
 namespace playtest {
 
-void ScriptHost::at(pc::Frame frame, Action action) {
-  std::size_t i = steps_.size();
-  steps_.push_back({frame, std::move(action)});
-  // Keep the steps in frame order, equal frames in the order given.
-  while (i > next_ && steps_[i - 1].frame > steps_[i].frame) {
-    std::swap(steps_[i - 1], steps_[i]);
-    --i;
-  }
-}
-
-void ScriptHost::retrace(pc::Machine& pc, pc::Frame frame) {
-  if (frame > frameLimit) throw Stuck();
-  while (next_ < steps_.size() && steps_[next_].frame <= frame) steps_[next_++].action(pc);
-  if (watch) watch(pc, frame);
-}
-
-ScriptHost::Action buttons(int bits) {
+Action buttons(int bits) {
   return [bits](pc::Machine& pc) {
     for (int b = 0; b < 3; ++b) pc.mouse.setButton(b, (bits >> b & 1) != 0);
   };
 }
 
-ScriptHost::Action mouseAt(int x, int y) {
+Action mouseAt(int x, int y) {
   return [x, y](pc::Machine& pc) { pc.mouse.setPosition(2 * x, y); };
 }
 
-ScriptHost::Action motion(int dx, int dy) {
+Action motion(int dx, int dy) {
   return [dx, dy](pc::Machine& pc) { pc.mouse.move(dx, dy); };
 }
 
-ScriptHost::Action key(std::uint8_t scan, std::uint8_t ch) {
+Action key(std::uint8_t scan, std::uint8_t ch) {
   return [scan, ch](pc::Machine& pc) { pc.keyboard.push({scan, ch}); };
-}
-
-void PcTest::SetUp() {
-  pc::powerOn(host);
-  resetGameState();
-}
-
-void PcTest::TearDown() {
-  resetGameState();
-  pc::powerOff();
 }
 
 void fillSlot(Image& slot, int w, int h, std::uint8_t colour) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Shared pieces of the play-field, screen and level tests: a host that plays
-// scripted input and records tones, a powered-on PC with the game state at
-// its start values, image slots filled by hand, and a small archive on disk.
+// Shared pieces of the play-field, screen and level tests, over the PC
+// fixture of support/pc_fixture.h: scripted input, image slots filled by
+// hand, and a small archive on disk.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,51 +13,16 @@
 
 #include "pc/machine.h"
 #include "shell/game_state.h"
+#include "support/pc_fixture.h"
 
 namespace playtest {
 
-// Thrown when a run waits past the host's frame limit: the game is stuck
-// waiting for input that the script never gives.
-struct Stuck : std::runtime_error {
-  Stuck() : std::runtime_error("the game waited past the frame limit") {}
-};
-
-class ScriptHost : public pc::Host {
- public:
-  using Action = std::function<void(pc::Machine&)>;
-
-  // Runs the action at the first retrace at or after `frame`.
-  void at(pc::Frame frame, Action action);
-  void retrace(pc::Machine& pc, pc::Frame frame) override;
-  void tone(pc::Machine&, const pc::Tone& t) override { tones.push_back(t); }
-
-  std::vector<pc::Tone> tones;
-  pc::Frame frameLimit = 200000;
-  // Called at every retrace after the due actions, to watch the screen.
-  std::function<void(pc::Machine&, pc::Frame)> watch;
-
- private:
-  struct Step {
-    pc::Frame frame;
-    Action action;
-  };
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-};
-
 // Scripted input.
-ScriptHost::Action buttons(int bits);      // the buttons held from now on
-ScriptHost::Action mouseAt(int x, int y);  // screen pixels
-ScriptHost::Action motion(int dx, int dy);  // mickeys
-ScriptHost::Action key(std::uint8_t scan, std::uint8_t ch);
-
-// A powered-on PC with the game state at its start values.
-class PcTest : public testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  ScriptHost host;
-};
+using Action = testpc::ScriptedHost::Action;
+Action buttons(int bits);      // the buttons held from now on
+Action mouseAt(int x, int y);  // screen pixels
+Action motion(int dx, int dy);  // mickeys
+Action key(std::uint8_t scan, std::uint8_t ch);
 
 // Gives the slot w x h pixels of one colour from the heap.
 void fillSlot(Image& slot, int w, int h, std::uint8_t colour);
