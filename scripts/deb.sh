@@ -29,15 +29,20 @@ out=build/deb
 src=$out/karvosel-$version
 rm -rf "$out"
 mkdir -p "$src"
-# The tree as git knows it (new files too), never a build tree.
-git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src"
+# The files of the tree as git sees them (new ones too), as they are now;
+# never a build tree or anything ignored.
+git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do [[ -e "$f" ]] && printf '%s\0' "$f"; done |
+  xargs -0 cp --parents -t "$src"
 
 options="parallel=$(nproc)"
 $check && options="nocheck $options"
 (cd "$src" && DEB_BUILD_OPTIONS="$options" dpkg-buildpackage -us -uc -b)
 
-changes=$(ls "$out"/karvosel_"$version"_*.changes)
-lintian --fail-on error,warning --display-info "$changes" | tee "$out/lintian.txt"
+# The source package too, for lintian's look at the tree and debian/.
+(cd "$src" && dpkg-buildpackage -us -uc -S -d >/dev/null)
+
+lintian --fail-on error,warning --display-info "$out"/karvosel_"$version"_*.changes "$out/karvosel_$version.dsc" |
+  tee "$out/lintian.txt"
 echo "lintian: $(wc -l <"$out/lintian.txt") tags (no error, no warning)"
 
 $check || exit 0

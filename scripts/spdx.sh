@@ -13,7 +13,7 @@ check=false
 
 licence_of() {
   case "$1" in
-    art/* | tools/artgen/pictures/* | dist/*.svg) echo CC0-1.0 ;;
+    art/* | tools/artgen/pictures/* | dist/*.svg | dist/*.metainfo.xml) echo CC0-1.0 ;;
     *) echo GPL-2.0-or-later ;;
   esac
 }
