@@ -183,10 +183,7 @@ void Machine::int33(Regs& r) {
     case 0x04: mouse.setPosition(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
     case 0x07: mouse.setRangeX(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
     case 0x08: mouse.setRangeY(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx)); break;
-    case 0x09:
-      mouse.setCursorShape(static_cast<std::int16_t>(r.bx), static_cast<std::int16_t>(r.cx),
-                           static_cast<const std::uint16_t*>(r.ptr));
-      break;
+    case 0x09: break;  // the cursor's shape: each front end draws its own arrow
     case 0x0B: {
       const std::uint64_t a = answer(InputPoll::mouseMotion, [&] {
         std::int16_t dx = 0, dy = 0;

@@ -19,9 +19,6 @@ void Mouse::reset() {
   threshold_ = 64;
   carryX_ = carryY_ = 0;
   shown_ = -1;
-  hotX_ = hotY_ = 0;
-  masks_.fill(0);
-  customCursor_ = false;
 }
 
 void Mouse::move(int dxMickeys, int dyMickeys) {
@@ -76,15 +73,6 @@ void Mouse::setSensitivity(int horizontal, int vertical, int threshold) {
   speedX_ = std::clamp(horizontal, 0, 100);
   speedY_ = std::clamp(vertical, 0, 100);
   threshold_ = threshold;
-}
-
-void Mouse::setCursorShape(int hotX, int hotY, const std::uint16_t* masks) {
-  hotX_ = hotX;
-  hotY_ = hotY;
-  if (masks) {
-    std::copy(masks, masks + masks_.size(), masks_.begin());
-    customCursor_ = true;
-  }
 }
 
 void Mouse::clamp() {

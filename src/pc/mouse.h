@@ -5,7 +5,6 @@
 // driver's own ratio (at speed 50, 1 horizontal unit and half a row per
 // mickey; other speeds scale it by speed / 50; fractions are carried).
 #pragma once
-#include <array>
 #include <cstdint>
 
 namespace pc {
@@ -50,12 +49,6 @@ class Mouse {
   }
   void hide() { --shown_; }
   bool visible() const { return shown_ == 0; }
-  void setCursorShape(int hotX, int hotY, const std::uint16_t* masks);
-  int hotX() const { return hotX_; }
-  int hotY() const { return hotY_; }
-  // 16 words of screen mask, then 16 words of cursor mask.
-  const std::array<std::uint16_t, 32>& cursorMasks() const { return masks_; }
-  bool customCursor() const { return customCursor_; }
 
  private:
   void clamp();
@@ -67,9 +60,6 @@ class Mouse {
   // Cursor motion owed to fractions, in 1/100 of a unit.
   int carryX_ = 0, carryY_ = 0;
   int shown_ = -1;
-  int hotX_ = 0, hotY_ = 0;
-  std::array<std::uint16_t, 32> masks_{};
-  bool customCursor_ = false;
 };
 
 }  // namespace pc
