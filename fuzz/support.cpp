@@ -17,7 +17,6 @@
 #include "shell/game_state.h"
 
 namespace fuzz {
-namespace {
 
 // Made on first use and removed as the process exits; kept on the heap so
 // that it outlives the static objects destroyed before the exit handler.
@@ -38,8 +37,6 @@ const std::filesystem::path& scratchDir() {
   }();
   return *dir;
 }
-
-}  // namespace
 
 void powerOnOnce() {
   static pc::NullHost host;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace fuzz {
 // A PC on a host that does nothing, with the game state at its start values
 // and the static initialisation done. Once per process.
 void powerOnOnce();
+
+// This process's own scratch folder (on tmpfs where there is one), removed
+// as it exits.
+const std::filesystem::path& scratchDir();
 
 // Writes the bytes to this process's own scratch file (on tmpfs where there
 // is one) and returns its name.
