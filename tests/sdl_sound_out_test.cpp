@@ -82,6 +82,53 @@ TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
   }
 }
 
+// A long silence closes the device; the next tone opens it again and still
+// comes out whole, after no more than the usual lead of silence, with no
+// step at its start (the samples before it are silent).
+TEST(SdlSoundOut, SleepsInLongSilenceAndWakesForTheNextTone) {
+  const fs::path file = fs::temp_directory_path() / ("karvosel-sleep-" + std::to_string(::getpid()) + ".raw");
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    host::window::SoundOut out;
+    out.open(100, 0);
+    ASSERT_TRUE(out.active());
+    pc::Micros now = 0;
+    for (pc::Frame f = 1; f <= 150; ++f) {  // over two seconds of silent frames
+      out.fillUntil(now, pc::retraceStart(f));
+      now = pc::retraceStart(f);
+      if (f < 130) {
+        ASSERT_FALSE(out.asleep()) << "frame " << f;
+      }
+    }
+    ASSERT_TRUE(out.asleep());
+    ASSERT_TRUE(out.active());
+    out.gate(now, 1000);
+    ASSERT_FALSE(out.asleep());
+    out.fillUntil(now, now + 10000);
+    now += 10000;
+    out.gate(now, 0);
+    out.fillUntil(now, now + 100000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::error_code ec;
+    while (fs::file_size(file, ec) < 48000 * sizeof(float) / 10 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  const std::vector<float> samples = readSamples(file);
+  fs::remove(file);
+  const auto tones = window_test::findTones(samples, 48000);
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_NEAR(tones[0].frequency, 1193.182, 1193.182 * 0.002);
+  EXPECT_NEAR(tones[0].length, 0.010, 3.0 / 48000);
+  EXPECT_LE(tones[0].start, 0.045);
+  // Up to a millisecond before the tone the band-limited edge may begin.
+  const auto first = static_cast<std::size_t>(tones[0].start * 48000);
+  for (std::size_t i = 0; i + 48 < first && i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.0f) << "sample " << i;
+}
+
 TEST(SdlSoundOut, NoDeviceMeansSilenceAndOneWarning) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   host::window::SoundOut out;

@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window's other ways: no display at all, the version banner without a
-# window, freezing while the focus is away, F12, F11 remembered, and the
-# close button.
+# window, freezing while the focus is away or paused, F12, F11 remembered,
+# and the close button.
 set -eu
 . "$(dirname "$0")/lib.sh"
 
@@ -17,6 +17,7 @@ env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$KARVOSEL" v >banner.out 2>banner.er
 [ "$(cat banner.out)" = "Karvosel, v1.01 by Ostrevane's Pellion" ] || fail "banner: $(cat banner.out)"
 
 start_x
+export XDG_PICTURES_DIR="$WORK_DIR/pictures"
 start_game --scale 2 --data KARVOSEL.DAT
 wait_still "the intro"
 xdotool click 1
@@ -34,16 +35,44 @@ capture c.ppm
 sleep 0.7
 capture d.ppm
 cmp -s c.ppm d.ppm || fail "the game went on without the focus"
+[ "$(xdotool getwindowname "$WID")" = "Karvosel - paused" ] || fail "unfocused, the title is $(xdotool getwindowname "$WID")"
 "$X11_WINDOW" focus "$WID"
 sleep 0.5
 capture e.ppm
 cmp -s d.ppm e.ppm && fail "the game did not resume with the focus"
+[ "$(xdotool getwindowname "$WID")" = "Karvosel" ] || fail "focused again, the title is $(xdotool getwindowname "$WID")"
 
-# F12 saves the 320x200 picture and says where.
+# P pauses with the focus kept: nothing moves, the title says so, and the
+# window's "PAUSED" label (its grey rim, a colour no 6-bit colour gives)
+# is over the picture; P again goes on and the label is gone.
+RIM=808080
+xdotool key p
+sleep 0.3
+[ "$(xdotool getwindowname "$WID")" = "Karvosel - paused" ] || fail "paused, the title is $(xdotool getwindowname "$WID")"
+capture p1.ppm
+sleep 0.7
+capture p2.ppm
+cmp -s p1.ppm p2.ppm || fail "the game went on while paused"
+[ "$("$WINDOW_PROBE" count p1.ppm $RIM 0 0 639 479)" -gt 100 ] || fail "no PAUSED label"
+xdotool key p
+sleep 0.5
+capture p3.ppm
+cmp -s p2.ppm p3.ppm && fail "the game did not go on after P"
+[ "$("$WINDOW_PROBE" count p3.ppm $RIM 0 0 639 479)" -eq 0 ] || fail "the PAUSED label stayed"
+[ "$(xdotool getwindowname "$WID")" = "Karvosel" ] || fail "after P the title is $(xdotool getwindowname "$WID")"
+
+# F12 saves the 320x200 picture into the pictures folder, named by the
+# date and time, and says where, on standard error and in the title.
 xdotool key F12
 sleep 0.5
-shot="$WORK_DIR/karvosel-0001.png"
+shot=$(ls "$XDG_PICTURES_DIR"/karvosel-*.png 2>/dev/null | head -n 1)
+[ -n "$shot" ] || fail "F12 saved nothing in the pictures folder: $(cat game.err)"
+case "$(basename "$shot")" in
+  karvosel-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].png) ;;
+  *) fail "the screenshot is named $(basename "$shot")" ;;
+esac
 grep -q "screenshot saved to $shot" game.err || fail "F12 did not say where: $(cat game.err)"
+[ "$(xdotool getwindowname "$WID")" = "Karvosel - screenshot saved to $shot" ] || fail "title: $(xdotool getwindowname "$WID")"
 [ "$(/usr/bin/identify -format '%w %h' "$shot")" = "320 200" ] || fail "the screenshot is not 320x200"
 
 # F11 goes to the full screen and Ctrl+minus makes the sound quieter, both

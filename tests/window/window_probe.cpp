@@ -8,6 +8,13 @@
 //                                            pixels of that colour in the box
 //   window_probe tones FILE.raw RATE         one line per tone
 //   window_probe shot FILE.raw RATE          checks the nine tones of a shot
+//   window_probe coverage CAPTURE.ppm GAME.ppm X0 Y0 W H
+//                                            how much of the screen each game
+//                                            row and column of the picture at
+//                                            (X0, Y0, W x H) covers: prints
+//                                            the largest departure from
+//                                            H / 200 rows and W / 320 columns
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +81,60 @@ int checkShot(const std::vector<window_test::MeasuredTone>& tones) {
   return 1;
 }
 
+int channel(unsigned v, int c) { return static_cast<int>(v >> (16 - 8 * c) & 0xFF); }
+
+// Each screen line of the picture is a blend of two neighbouring game
+// lines; the blend that fits it best says how much of each it shows. A
+// game line's coverage is what all screen lines give it. Lines next to a
+// line just like them cannot be told apart and are left out.
+double worstCoverage(const Image& shot, const Image& game, int x0, int y0, int w, int h, bool rows) {
+  const int lines = rows ? 200 : 320, across = rows ? 320 : 200, screen = rows ? h : w;
+  auto gameAt = [&](int line, int k) { return rows ? game.at(k, line) : game.at(line, k); };
+  auto shotAt = [&](int s, int k) {
+    const int along = (rows ? w : h) * (2 * k + 1) / (2 * across);
+    return rows ? shot.at(x0 + along, y0 + s) : shot.at(x0 + s, y0 + along);
+  };
+  std::vector<double> cover(static_cast<std::size_t>(lines), 0);
+  std::vector<bool> unclear(static_cast<std::size_t>(lines), false);
+  for (int a = 0; a + 1 < lines; ++a) {
+    long d = 0;
+    for (int k = 0; k < across; ++k)
+      for (int c = 0; c < 3; ++c) d += std::abs(channel(gameAt(a, k), c) - channel(gameAt(a + 1, k), c));
+    if (d < 40 * across) unclear[static_cast<std::size_t>(a)] = unclear[static_cast<std::size_t>(a + 1)] = true;
+  }
+  for (int s = 0; s < screen; ++s) {
+    const int centre = static_cast<int>((s + 0.5) * lines / screen);
+    double best = 1e300, bestW = 0;
+    int bestA = 0;
+    for (int a = std::max(centre - 1, 0); a <= std::min(centre, lines - 2); ++a) {
+      double num = 0, den = 0;
+      for (int k = 0; k < across; ++k)
+        for (int c = 0; c < 3; ++c) {
+          const double ga = channel(gameAt(a, k), c), gb = channel(gameAt(a + 1, k), c), v = channel(shotAt(s, k), c);
+          num += (v - ga) * (gb - ga);
+          den += (gb - ga) * (gb - ga);
+        }
+      const double wt = den > 0 ? std::clamp(num / den, 0.0, 1.0) : 0.5;
+      double err = 0;
+      for (int k = 0; k < across; ++k)
+        for (int c = 0; c < 3; ++c) {
+          const double ga = channel(gameAt(a, k), c), gb = channel(gameAt(a + 1, k), c), v = channel(shotAt(s, k), c);
+          err += (v - ga - wt * (gb - ga)) * (v - ga - wt * (gb - ga));
+        }
+      if (err < best) best = err, bestW = wt, bestA = a;
+    }
+    cover[static_cast<std::size_t>(bestA)] += 1 - bestW;
+    cover[static_cast<std::size_t>(bestA + 1)] += bestW;
+  }
+  double worst = 0;
+  for (int g = 1; g + 1 < lines; ++g) {
+    const auto i = static_cast<std::size_t>(g);
+    if (unclear[i] || unclear[i - 1] || unclear[i + 1]) continue;
+    worst = std::max(worst, std::abs(cover[i] - static_cast<double>(screen) / lines));
+  }
+  return worst;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +176,18 @@ int main(int argc, char** argv) {
     const auto tones = window_test::findTones(x, std::atoi(argv[3]));
     if (what == "shot") return checkShot(tones);
     for (const auto& t : tones) std::printf("%.4f s  %.2f ms  %.1f Hz\n", t.start, t.length * 1000, t.frequency);
+    return 0;
+  }
+  if (what == "coverage" && argc == 8) {
+    Image shot, game;
+    if (!readPpm(argv[2], shot) || !readPpm(argv[3], game) || game.w != 320 || game.h != 200) {
+      std::fprintf(stderr, "window_probe: cannot read %s and a 320x200 %s\n", argv[2], argv[3]);
+      return 1;
+    }
+    const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]), w = std::atoi(argv[6]), h = std::atoi(argv[7]);
+    if (x0 < 0 || y0 < 0 || w < 320 || h < 200 || x0 + w > shot.w || y0 + h > shot.h) return usage();
+    std::printf("rows %.3f columns %.3f\n", worstCoverage(shot, game, x0, y0, w, h, true),
+                worstCoverage(shot, game, x0, y0, w, h, false));
     return 0;
   }
   return usage();

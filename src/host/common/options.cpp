@@ -137,6 +137,13 @@ struct CommandLine {
     app.add_option("--scale", o.scale, "window size as N x 320x240 (320x200 with --no-aspect)")
         ->type_name("1..16")->check(wholeNumber(1, 16))->group(window);
     app.add_flag("--aspect,!--no-aspect", o.aspect, "the 4:3 picture (default), or square pixels")->group(window);
+    app.add_option("--scaling", o.scaling,
+                   "even: every game pixel the same size, the largest\n4:3 picture (default); integer: whole multiples\n"
+                   "with borders; fit: the whole window")
+        ->type_name("MODE")->check(CLI::IsMember({"even", "integer", "fit"}))->group(window);
+    app.add_option("--renderer", o.renderer,
+                   "auto: the graphics card where the machine has one,\nelse software (default); gpu; software: no OpenGL")
+        ->type_name("WAY")->check(CLI::IsMember({"auto", "gpu", "software"}))->group(window);
     app.add_option("--mouse-speed", o.mouseSpeed, "mouse motion factor (default 1.0)")
         ->type_name("F")->check(speedFactor)->group(window);
     app.add_option("--volume", o.volume, "speaker volume (default 80)")

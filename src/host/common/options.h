@@ -32,6 +32,8 @@ struct Options {
   bool fullscreen = false;
   int scale = 0;  // 0: the largest that fits the desktop
   bool aspect = true;
+  std::string scaling = "even";     // even, integer or fit
+  std::string renderer = "auto";    // auto, gpu or software
   double mouseSpeed = 1.0;
   int volume = 80;
   bool mute = false;

@@ -2,8 +2,10 @@
 #include "host/sdl/display.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "host/sdl/badge.h"
 #include "host/sdl/icon.h"
 #include "pc/vga.h"
 
@@ -11,8 +13,14 @@ namespace host::window {
 
 namespace {
 constexpr int kIconScale = 2;
+constexpr unsigned kGlRenderer = 0x1F01;
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// A pixel format whose 32-bit values are our 0xRRGGBB.
+bool isXrgb(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+}
 }  // namespace
 
 Display::~Display() {
@@ -41,11 +49,15 @@ bool Display::open(std::string& error) {
       return false;
     }
   }
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
   int scale = settings_.scale;
   if (scale <= 0) {
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
     scale = defaultScale(usable.w, usable.h, settings_.aspect);
+  } else if (const int most = largestScale(usable.w, usable.h, settings_.aspect); scale > most) {
+    std::fprintf(stderr, "karvosel: --scale %d would not fit the desktop (%dx%d); using %d\n", scale, usable.w,
+                 usable.h, most);
+    scale = most;
   }
   const Size size = windowSize(scale, settings_.aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -62,54 +74,159 @@ bool Display::open(std::string& error) {
     SDL_SetWindowIcon(window_, s);
     SDL_FreeSurface(s);
   }
-  // Nearest neighbour: game pixels stay sharp squares (or 1:1.2 oblongs).
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The game keeps the VGA's 70 Hz by the clock, not by the monitor.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, pc::kScreenWidth,
-                                 pc::kScreenHeight);
+  const Renderer way = decideRenderer(settings_.renderer, probeGraphics("/sys/class/drm"));
+  if (way == Renderer::gpu && !openGpu(settings_.renderer == Renderer::automatic) &&
+      settings_.renderer == Renderer::gpu) {
+    std::fprintf(stderr, "karvosel: no graphics card renderer (%s); drawing in software\n", SDL_GetError());
   }
-  if (!renderer_ || !texture_) {
-    error = sdlError("cannot draw in the window");
-    return false;
+  if (!renderer_) {
+    // The window's own pixels, put on the screen by the X server (no
+    // OpenGL, no rasteriser threads).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window_)) {
+      error = sdlError("cannot draw in the window");
+      return false;
+    }
   }
   shown_.assign(pc::kVisibleSize, 0);
-  SDL_UpdateTexture(texture_, nullptr, shown_.data(), pc::kScreenWidth * 4);
   render();
   return true;
 }
 
-void Display::show(const std::uint32_t* picture) {
-  if (!texture_) return;
-  if (std::memcmp(picture, shown_.data(), pc::kVisibleSize * sizeof(std::uint32_t)) == 0) return;
-  std::copy(picture, picture + pc::kVisibleSize, shown_.begin());
-  SDL_UpdateTexture(texture_, nullptr, shown_.data(), pc::kScreenWidth * 4);
-  render();
+bool Display::openGpu(bool mustBeHardware) {
+  // The game keeps the VGA's 70 Hz by the clock, not by the monitor.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) return false;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  const bool gl = info.name && std::strncmp(info.name, "opengl", 6) == 0;
+  if (mustBeHardware && gl) {
+    // A card in the machine does not mean the display uses it (a virtual
+    // X server still draws with a software rasteriser).
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name || isSoftwareGl(reinterpret_cast<const char*>(name))) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Display::show(const std::uint32_t* picture, const std::vector<Span>& changed) {
+  if (!window_) return;
+  for (int y = 0; y < pc::kScreenHeight; ++y) {
+    const Span c = changed[static_cast<std::size_t>(y)];
+    const std::uint32_t* row = picture + y * pc::kScreenWidth;
+    std::copy(row + c.first, row + std::max(c.first, c.end), shown_.begin() + y * pc::kScreenWidth + c.first);
+  }
+  render(&changed);
 }
 
 void Display::redraw() {
-  if (texture_) render();
+  wholeWindow_ = true;
+  if (window_) render();
 }
 
-void Display::render() {
+void Display::setBadge(const std::string& text) {
+  if (text == badge_) return;
+  badge_ = text;
+  if (window_) render();
+}
+
+Rect Display::layout(int w, int h) {
+  const Rect r = pictureRect(w, h, settings_.aspect, settings_.scaling);
+  if (r.x != placed_.x || r.y != placed_.y || r.w != placed_.w || r.h != placed_.h) {
+    placed_ = r;
+    scaler_.setSize(r.w, r.h, settings_.scaling != Scaling::integer);
+    wholeWindow_ = true;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+  return r;
+}
+
+std::vector<Rect> Display::scaleInto(std::uint32_t* out, int pitch, const Rect& r,
+                                     const std::vector<Span>* changed) {
+  // The label covers part of the picture: with one shown, all of it is
+  // made again.
+  if (!badge_.empty()) changed = nullptr;
+  std::vector<Rect> made = scaler_.scale(shown_.data(), out, pitch, changed);
+  if (!badge_.empty()) drawBadge(out, pitch, r.w, r.h, badge_);
+  return made;
+}
+
+void Display::render(const std::vector<Span>* changed) {
+  if (renderer_)
+    renderGpu();
+  else
+    renderSoftware(changed);
+}
+
+void Display::renderSoftware(const std::vector<Span>* changed) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s) return;
+  const Rect r = layout(s->w, s->h);
+  if (r.empty()) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const bool whole = wholeWindow_;
+  if (whole) {
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    changed = nullptr;
+  }
+  std::vector<Rect> made;
+  if (isXrgb(s->format)) {
+    auto* origin = static_cast<std::uint8_t*>(s->pixels) + r.y * s->pitch + r.x * 4;
+    made = scaleInto(reinterpret_cast<std::uint32_t*>(origin), s->pitch / 4, r, changed);
+  } else {
+    scratch_.resize(static_cast<std::size_t>(r.w) * r.h);
+    made = scaleInto(scratch_.data(), r.w, r, nullptr);
+    auto* origin = static_cast<std::uint8_t*>(s->pixels) + r.y * s->pitch + r.x * s->format->BytesPerPixel;
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, scratch_.data(), r.w * 4, s->format->format, origin,
+                      s->pitch);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  wholeWindow_ = false;
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  // Only what was made again goes to the screen.
+  std::vector<SDL_Rect> rects;
+  for (const Rect& m : made) rects.push_back({r.x + m.x, r.y + m.y, m.w, m.h});
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void Display::renderGpu() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-  const Rect r = fitPicture(w, h, settings_.aspect);
+  const Rect r = layout(w, h);
   if (r.empty()) return;
+  if (!texture_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+  }
+  // A locked texture's pixels are not kept: all of it is made again.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  scaleInto(static_cast<std::uint32_t*>(pixels), pitch / 4, r, nullptr);
+  SDL_UnlockTexture(texture_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+  wholeWindow_ = false;
 }
 
 void Display::toggleFullscreen() {
   if (!window_) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  render();
+  redraw();
 }
 
 void Display::setTitle(const std::string& title) {
@@ -117,13 +234,18 @@ void Display::setTitle(const std::string& title) {
 }
 
 Rect Display::pictureInWindow() const {
-  if (!window_ || !renderer_) return {};
+  if (!window_) return {};
   int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return {};
+  if (renderer_) {
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) return {};
+  } else {
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  }
+  if (pw <= 0 || ph <= 0) return {};
   // On a high-density screen the drawing has more pixels than the window
   // has units.
-  const Rect r = fitPicture(pw, ph, settings_.aspect);
+  const Rect r = pictureRect(pw, ph, settings_.aspect, settings_.scaling);
   return {r.x * w / pw, r.y * h / ph, r.w * w / pw, r.h * h / ph};
 }
 

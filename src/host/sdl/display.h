@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window and what it shows: the 320x200 picture, scaled sharply and
-// letterboxed, in a resizable window or full screen.
+// The window and what it shows: the 320x200 picture, scaled by the chosen
+// mode, in a resizable window or full screen, drawn either by the graphics
+// card or straight into the window's own pixels.
 #pragma once
 #include <SDL.h>
 
@@ -9,13 +10,17 @@
 #include <vector>
 
 #include "host/sdl/geometry.h"
+#include "host/sdl/renderer_choice.h"
+#include "host/sdl/scaler.h"
 
 namespace host::window {
 
 struct DisplaySettings {
   bool fullscreen = false;
-  int scale = 0;  // 0: the largest that fits the desktop
+  int scale = 0;  // 0: the largest that fits the desktop with room round it
   bool aspect = true;
+  Scaling scaling = Scaling::even;
+  Renderer renderer = Renderer::automatic;
 };
 
 class Display {
@@ -28,13 +33,17 @@ class Display {
   // Opens the window; false, with the reason, when there is no display.
   bool open(std::string& error);
   bool isOpen() const { return window_ != nullptr; }
-  std::uint32_t windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+  SDL_Window* window() const { return window_; }
+  // gpu or software, once open.
+  Renderer renderer() const { return renderer_ ? Renderer::gpu : Renderer::software; }
 
-  // Shows a 320x200 picture of 0xRRGGBB values; one that is the same as the
-  // last is not sent again.
-  void show(const std::uint32_t* picture);
+  // Shows a 320x200 picture of 0xRRGGBB values, which differs from the
+  // last only in the pixels `changed` gives for each row.
+  void show(const std::uint32_t* picture, const std::vector<Span>& changed);
   // Draws the last picture again (the window was uncovered or resized).
   void redraw();
+  // A label over the picture ("" for none).
+  void setBadge(const std::string& text);
   void toggleFullscreen();
   bool isFullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   void setTitle(const std::string& title);
@@ -43,14 +52,26 @@ class Display {
   Rect pictureInWindow() const;
 
  private:
-  void render();
+  bool openGpu(bool mustBeHardware);
+  // Draws the picture; with `changed`, only those of its rows.
+  void render(const std::vector<Span>* changed = nullptr);
+  void renderSoftware(const std::vector<Span>* changed);
+  void renderGpu();
+  // The picture's place in the drawing, made ready for its size.
+  Rect layout(int w, int h);
+  std::vector<Rect> scaleInto(std::uint32_t* out, int pitch, const Rect& r, const std::vector<Span>* changed);
 
   DisplaySettings settings_;
   bool videoInit_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // none: the window's own surface
   SDL_Texture* texture_ = nullptr;
+  Rect placed_{};
+  bool wholeWindow_ = true;  // the bars round the picture need drawing too
+  Scaler scaler_;
   std::vector<std::uint32_t> shown_;
+  std::vector<std::uint32_t> scratch_;
+  std::string badge_;
 };
 
 }  // namespace host::window

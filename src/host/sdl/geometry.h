@@ -3,6 +3,8 @@
 // 13h with the 4:3 proportion of its tube, so each game pixel is 1 wide and
 // 1.2 high unless square pixels are asked for.
 #pragma once
+#include <optional>
+#include <string_view>
 
 namespace host::window {
 
@@ -19,6 +21,23 @@ struct Rect {
   bool empty() const { return w <= 0 || h <= 0; }
 };
 
+// A run of pixels of a row or of rows of a column: [first, end).
+struct Span {
+  int first = 0;
+  int end = 0;
+  bool empty() const { return end <= first; }
+  // The smallest span holding both.
+  Span with(Span o) const;
+};
+
+// How the picture fills a window that is not a whole multiple of it:
+// even - the largest rectangle of its proportion, every game pixel the same
+//        size (whole multiples, then a smooth step down to that size);
+// integer - the largest whole multiple, black bars round it;
+// fit - the whole window, proportion or not.
+enum class Scaling { even, integer, fit };
+std::optional<Scaling> scalingNamed(std::string_view name);
+
 // The picture's size at scale 1: 320x240 with the monitor's proportion,
 // else 320x200.
 Size unitSize(bool aspect);
@@ -29,9 +48,16 @@ Size unitSize(bool aspect);
 // of no size.
 Rect fitPicture(int w, int h, bool aspect);
 
+// The picture's place in a drawable area of w x h pixels for a scaling
+// mode; nothing for an area of no size.
+Rect pictureRect(int w, int h, bool aspect, Scaling scaling);
+
 // The window size for a scale, and the largest scale that leaves a margin
 // around it on a desktop of the given usable size (at least 1).
 Size windowSize(int scale, bool aspect);
 int defaultScale(int desktopW, int desktopH, bool aspect);
+// The largest scale whose window fits a desktop of that usable size (at
+// least 1): what a larger asked-for scale is cut down to.
+int largestScale(int desktopW, int desktopH, bool aspect);
 
 }  // namespace host::window

@@ -9,6 +9,7 @@ Shortcut shortcutFor(SDL_Keycode key, Uint16 mod) {
   if (key == SDLK_F11) return Shortcut::fullscreen;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)) return Shortcut::fullscreen;
   if (key == SDLK_F12) return Shortcut::screenshot;
+  if (key == SDLK_PAUSE) return Shortcut::pause;
   // With Ctrl, so that the game never sees them as keys of its own.
   if (mod & KMOD_CTRL) {
     if (key == SDLK_MINUS || key == SDLK_KP_MINUS) return Shortcut::volumeDown;
@@ -16,6 +17,8 @@ Shortcut shortcutFor(SDL_Keycode key, Uint16 mod) {
   }
   return Shortcut::none;
 }
+
+bool isPauseText(std::string_view text) { return text == "p"; }
 
 std::optional<pc::Keystroke> keystrokeForKey(SDL_Keycode key, Uint16 mod) {
   if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;

@@ -6,7 +6,6 @@ namespace host::window {
 void Pacer::anchor(Clock::time_point now, pc::Micros t) {
   base_ = now;
   virtualBase_ = t;
-  anchored_ = true;
 }
 
 Pacer::Clock::time_point Pacer::due(pc::Micros t) const {

@@ -20,7 +20,6 @@ class Pacer {
 
   // Virtual time `t` is due at `now`.
   void anchor(Clock::time_point now, pc::Micros t);
-  bool anchored() const { return anchored_; }
   Clock::time_point due(pc::Micros t) const;
 
   // The clock stands still from `freeze` to `thaw`.
@@ -33,7 +32,6 @@ class Pacer {
   bool settle(Clock::time_point now, pc::Micros t);
 
  private:
-  bool anchored_ = false;
   bool frozen_ = false;
   Clock::time_point base_{};
   pc::Micros virtualBase_ = 0;

@@ -5,6 +5,7 @@
 
 #include "host/common/config_file.h"
 #include "host/common/run_game.h"
+#include "host/sdl/data_check.h"
 #include "host/sdl/data_lookup.h"
 #include "host/sdl/player_copy.h"
 #include "host/sdl/window_host.h"
@@ -14,6 +15,16 @@ namespace host {
 int runWindowed(const Options& options) {
   const window::DataChoice data = window::chooseDataFile(window::dataPlaces(options));
   if (!data.warning.empty()) std::fprintf(stderr, "karvosel: %s\n", data.warning.c_str());
+  // A demo played back brings the data file it was recorded with. The
+  // player's copy is made from the installed file only once the window is
+  // open, so before it the installed file is the one to look at.
+  const bool copyFollows = data.source == window::DataChoice::Source::userCopy && !data.installed.empty();
+  bool writable = true;
+  if (!options.playbackFile &&
+      !window::reportDataFile(copyFollows ? data.installed : data.path, !copyFollows, writable))
+    return 1;
+  int status = 0;
+  {
   window::WindowHost host(options);
   if (data.source == window::DataChoice::Source::userCopy && !data.installed.empty()) {
     host.whenOpen([&data] {
@@ -21,14 +32,22 @@ int runWindowed(const Options& options) {
       if (!said.empty()) std::fprintf(stderr, "karvosel: %s\n", said.c_str());
     });
   }
-  const int status = runGame(host, data.path, options);
+  status = runGame(host, data.path, options);
   rememberChanges(options, host.changedSettings());
+  }
+  // The game's own message for a table it could not write is out; the
+  // file and the reason follow it.
+  if (status != 0 && !writable) {
+    if (const auto reason = window::unwritableReason(data.path))
+      std::fprintf(stderr, "%s\n", window::problemLine(data.path, *reason).c_str());
+  }
   return status;
 }
 
 std::string windowHelp(const Options& options) {
-  return "In the window: F11 or Alt+Enter full screen, F12 screenshot (karvosel-NNNN.png here),\n"
-         "Ctrl+minus and Ctrl+plus the volume; full screen and volume are remembered.\n"
+  return "In the window: F11 or Alt+Enter full screen, P or Pause pauses, F12 screenshot (into\n"
+         "your pictures folder), Ctrl+minus and Ctrl+plus the volume; full screen and volume\n"
+         "are remembered.\n"
          "Without --data: KARVOSEL.DAT here, else your own copy in $XDG_DATA_HOME/karvosel/\n"
          "(~/.local/share/karvosel/), made from the installed one and made afresh, with your\n"
          "high scores, whenever the installed art changes.\n" +

@@ -14,6 +14,9 @@ constexpr int kDeviceBuffer = 512;
 // may wander from that before the silent timeline is moved.
 constexpr int kLeadMs = 40;
 constexpr int kSlackMs = 15;
+// After this long without a tone the device is closed, so that its thread
+// stops waking for every buffer of silence; the next tone opens it again.
+constexpr pc::Micros kSleepAfter = 2000000;
 // Full volume stays well short of clipping, with room for the ripple at
 // the wave's edges.
 constexpr float kLoudest = 0.3f;
@@ -38,6 +41,11 @@ void SoundOut::open(int volume, pc::Micros now) {
     }
     subsystem_ = true;
   }
+  volume_ = volume;
+  openDevice(now);
+}
+
+bool SoundOut::openDevice(pc::Micros now) {
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
@@ -46,24 +54,38 @@ void SoundOut::open(int volume, pc::Micros now) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
     warn("no sound device", SDL_GetError());
-    return;
+    return false;
   }
   rate_ = have.freq;
-  synth_.emplace(rate_, amplitudeFor(volume));
+  synth_.emplace(rate_, amplitudeFor(volume_));
+  // The timeline starts anew: `now` is the first sample after the lead of
+  // silence, so a tone that opens the device plays as soon as it would
+  // have on an open one.
   virtualBase_ = now;
   cursor_ = 0;
   sampleBase_ = static_cast<std::int64_t>(rate_) * kLeadMs / 1000;
+  quietSince_ = now;
   renderTo(sampleBase_);
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+  return true;
+}
+
+void SoundOut::sleep() {
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  synth_.reset();
+  asleep_ = true;
 }
 
 void SoundOut::setVolume(int volume) {
+  volume_ = volume;
   if (synth_) synth_->setAmplitude(amplitudeFor(volume));
 }
 
 void SoundOut::close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
+  asleep_ = false;
   synth_.reset();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
@@ -91,7 +113,12 @@ void SoundOut::keepQueue() {
 }
 
 void SoundOut::gate(pc::Micros now, std::uint16_t divisor) {
+  if (asleep_ && divisor != 0) {
+    asleep_ = false;
+    if (!openDevice(now)) return;
+  }
   if (device_ == 0) return;
+  if (divisor == 0) quietSince_ = now;
   renderTo(sampleAt(now));
   // Samples already made lie past this moment when the timeline was held
   // back to shorten the queue: the gate changes at the first free sample,
@@ -103,11 +130,16 @@ void SoundOut::gate(pc::Micros now, std::uint16_t divisor) {
 void SoundOut::fillUntil(pc::Micros now, pc::Micros t) {
   if (device_ == 0) return;
   renderTo(sampleAt(now));
+  if (synth_->resting() && now - quietSince_ >= kSleepAfter) {
+    sleep();
+    return;
+  }
   keepQueue();
   renderTo(sampleAt(t));
 }
 
 void SoundOut::pause(bool paused) {
+  paused_ = paused;
   if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
@@ -115,6 +147,7 @@ void SoundOut::deviceRemoved(SDL_AudioDeviceID id) {
   if (device_ == 0 || id != device_) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
+  asleep_ = false;
   synth_.reset();
   warn("the sound device has gone", "removed");
 }

@@ -5,6 +5,7 @@
 // lasts exactly as long as it did on the PC. While the speaker is silent the
 // timeline may slip to keep the device's queue near its target, which
 // absorbs the difference between the sound card's clock and the host's.
+// In a long silence the device is closed, and the next tone opens it.
 #pragma once
 #include <SDL.h>
 
@@ -31,7 +32,8 @@ class SoundOut {
   // The loudness from now on, 0 to 100.
   void setVolume(int volume);
   void close();
-  bool active() const { return device_ != 0; }
+  bool active() const { return device_ != 0 || asleep_; }
+  bool asleep() const { return asleep_; }
 
   // The speaker's gate at virtual time `now`: 0 closes it, a divisor opens
   // it at that pitch.
@@ -44,6 +46,8 @@ class SoundOut {
   void deviceRemoved(SDL_AudioDeviceID id);
 
  private:
+  bool openDevice(pc::Micros now);
+  void sleep();
   std::int64_t sampleAt(pc::Micros t) const;
   void renderTo(std::int64_t sample);
   void keepQueue();
@@ -52,6 +56,10 @@ class SoundOut {
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   bool warned_ = false;
+  bool asleep_ = false;
+  bool paused_ = false;
+  int volume_ = 0;
+  pc::Micros quietSince_ = 0;  // the gate last closed
   int rate_ = 0;
   std::optional<ToneSynth> synth_;
   // Sample `sampleBase_` belongs to virtual time `virtualBase_`.

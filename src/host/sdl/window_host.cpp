@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <thread>
 
 #include "host/common/capture.h"
 #include "host/common/run_game.h"
 #include "host/sdl/cursor_arrow.h"
 #include "host/sdl/keymap.h"
+#include "host/sdl/screenshot_place.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 
@@ -18,8 +19,6 @@ namespace host::window {
 
 namespace {
 constexpr const char* kTitle = "Karvosel";
-// Events are looked at this often even in a long wait (a tone, a key).
-constexpr auto kPumpInterval = std::chrono::milliseconds(8);
 constexpr int kFrozenWaitMs = 250;
 // A click that comes with the focus was meant for the window, not the game.
 constexpr auto kFocusClick = std::chrono::milliseconds(150);
@@ -42,8 +41,9 @@ std::int64_t microsBetween(Pacer::Clock::time_point a, Pacer::Clock::time_point 
 
 WindowHost::WindowHost(const Options& options)
     : options_(options),
-      display_({options.fullscreen, options.scale, options.aspect}),
-      picture_(pc::kVisibleSize),
+      display_({options.fullscreen, options.scale, options.aspect,
+                scalingNamed(options.scaling).value_or(Scaling::even),
+                rendererNamed(options.renderer).value_or(Renderer::automatic)}),
       started_(Clock::now()) {
   if (const char* log = std::getenv("KARVOSEL_FRAME_LOG")) frameLogPath_ = log;
   // Raw relative motion: left to itself SDL scales it by the picture's size
@@ -67,6 +67,7 @@ void WindowHost::openWindow(pc::Machine& pc) {
     endRunWithError("karvosel: " + error + " (without a display, --headless runs the game)");
   }
   if (whenOpen_) whenOpen_();
+  waiter_.attach(display_.window());
   updateMouseScale();
   if (!options_.mute) sound_.open(options_.volume, pc.now());
   // The clock waits for the focus, which the window manager gives soon.
@@ -80,9 +81,9 @@ void WindowHost::waitUntil(pc::Machine& pc, pc::Micros t) {
   sound_.fillUntil(pc.now(), t);
   while (true) {
     pumpEvents(pc);
-    if (!focused_) {
-      // Frozen: nothing of the game moves until the focus comes back.
-      SDL_Event e;
+    SDL_Event e;
+    if (frozen()) {
+      // Nothing of the game moves until the focus or the player is back.
       if (SDL_WaitEventTimeout(&e, kFrozenWaitMs)) handle(pc, e);
       continue;
     }
@@ -92,7 +93,8 @@ void WindowHost::waitUntil(pc::Machine& pc, pc::Micros t) {
       pacer_.settle(now, t);
       return;
     }
-    std::this_thread::sleep_until(std::min(due, now + kPumpInterval));
+    // Asleep until the deadline or the next event.
+    waiter_.wait(due);
   }
 }
 
@@ -112,9 +114,9 @@ void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
     return;
   }
   skipped_ = false;
-  pc.vga.toRgb(picture_.data());
-  if (pc.mouse.visible()) drawArrow(picture_.data(), pc.mouse.x() / 2, pc.mouse.y());
-  display_.show(picture_.data());
+  std::optional<CursorSpot> cursor;
+  if (pc.mouse.visible()) cursor = CursorSpot{pc.mouse.x() / 2, pc.mouse.y()};
+  if (pictures_.update(pc.vga, cursor)) display_.show(pictures_.rgb(), pictures_.changes());
 }
 
 void WindowHost::toneStart(pc::Machine& pc, std::uint16_t divisor) { sound_.gate(pc.now(), divisor); }
@@ -130,7 +132,7 @@ void WindowHost::pumpEvents(pc::Machine& pc) {
   while (SDL_PollEvent(&e)) handle(pc, e);
   buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
   if (titleFlashed_ && Clock::now() >= titleUntil_) {
-    display_.setTitle(kTitle);
+    display_.setTitle(plainTitle());
     titleFlashed_ = false;
   }
 }
@@ -142,12 +144,14 @@ void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
     case SDL_KEYDOWN: keyDown(pc, e.key); break;
     case SDL_KEYUP: pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState()); break;
     case SDL_TEXTINPUT:
-      if (focused_ && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+      if (focused_ && isPauseText(e.text.text)) {
+        togglePause(pc);
+      } else if (!frozen() && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
         for (const pc::Keystroke& k : keystrokesForText(e.text.text)) pc.keyboard.push(k);
       }
       break;
     case SDL_MOUSEMOTION:
-      if (focused_ && SDL_GetRelativeMouseMode()) motion(pc, e.motion.xrel, e.motion.yrel);
+      if (!frozen() && SDL_GetRelativeMouseMode()) motion(pc, e.motion.xrel, e.motion.yrel);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: button(pc, e.button.button, e.type == SDL_MOUSEBUTTONDOWN); break;
@@ -176,22 +180,41 @@ void WindowHost::windowEvent(pc::Machine& pc, const SDL_WindowEvent& e) {
 void WindowHost::setFocus(pc::Machine& pc, bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
-  const auto now = Clock::now();
   if (focused) {
-    focusedAt_ = now;
-    SDL_SetRelativeMouseMode(SDL_TRUE);
-    mickeys_.clearFractions();
-    sound_.pause(false);
+    focusedAt_ = Clock::now();
+    everFocused_ = true;
+  }
+  applyFreeze(pc);
+}
+
+void WindowHost::togglePause(pc::Machine& pc) {
+  paused_ = !paused_;
+  applyFreeze(pc);
+}
+
+void WindowHost::applyFreeze(pc::Machine& pc) {
+  const auto now = Clock::now();
+  const bool still = frozen();
+  if (still)
+    pacer_.freeze(now);
+  else
     pacer_.thaw(now);
-    return;
+  SDL_SetRelativeMouseMode(still ? SDL_FALSE : SDL_TRUE);
+  if (!still) mickeys_.clearFractions();
+  sound_.pause(still);
+  if (still) {
+    // A button held as the game froze may never report its release.
+    for (int bit = 0; bit < ButtonLatch::kButtons; ++bit) {
+      if (pc.mouse.buttons() & (1u << bit)) buttons_.press(bit, false);
+    }
   }
-  SDL_SetRelativeMouseMode(SDL_FALSE);
-  sound_.pause(true);
-  pacer_.freeze(now);
-  // A button held as the focus went may never report its release.
-  for (int bit = 0; bit < ButtonLatch::kButtons; ++bit) {
-    if (pc.mouse.buttons() & (1u << bit)) buttons_.press(bit, false);
-  }
+  const bool shown = still && everFocused_;
+  display_.setBadge(shown ? "PAUSED" : "");
+  if (!titleFlashed_) display_.setTitle(plainTitle());
+}
+
+std::string WindowHost::plainTitle() const {
+  return frozen() && everFocused_ ? std::string(kTitle) + " - paused" : kTitle;
 }
 
 void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
@@ -207,11 +230,14 @@ void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
     case Shortcut::screenshot:
       if (!e.repeat) saveScreenshot(pc);
       return;
+    case Shortcut::pause:
+      if (!e.repeat && focused_) togglePause(pc);
+      return;
     case Shortcut::volumeDown:
     case Shortcut::volumeUp: changeVolume(shortcutFor(e.keysym.sym, e.keysym.mod) == Shortcut::volumeUp ? 10 : -10); return;
     case Shortcut::none: break;
   }
-  if (!focused_) return;
+  if (frozen()) return;
   if (const auto k = keystrokeForKey(e.keysym.sym, e.keysym.mod)) pc.keyboard.push(*k);
 }
 
@@ -234,7 +260,7 @@ void WindowHost::motion(pc::Machine& pc, int dx, int dy) {
 void WindowHost::button(pc::Machine&, Uint8 which, bool down) {
   const int bit = driverBit(which);
   if (bit < 0) return;
-  if (down && (!focused_ || Clock::now() - focusedAt_ < kFocusClick)) {
+  if (down && (frozen() || Clock::now() - focusedAt_ < kFocusClick)) {
     swallowed_[bit] = true;
     return;
   }
@@ -253,21 +279,23 @@ void WindowHost::updateMouseScale() {
 
 void WindowHost::saveScreenshot(pc::Machine& pc) {
   namespace fs = std::filesystem;
-  std::error_code ec;
+  const fs::path folder = screenshotFolder(shotPlaces());
+  std::string error = "no folder for screenshots (no home)";
   fs::path path;
-  for (int n = 1; n < 10000; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "karvosel-%04d.png", n);
-    path = fs::absolute(name, ec);
-    if (!fs::exists(path, ec)) break;
+  if (!folder.empty()) {
+    const std::time_t now = std::time(nullptr);
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+      path = folder / screenshotName(now, n);
+      if (!fs::exists(path, ec)) break;
+    }
   }
-  std::string error;
-  if (writeScreenshot(pc.vga, path.string(), error)) {
+  if (!path.empty() && writeScreenshot(pc.vga, path.string(), error)) {
     std::fprintf(stderr, "karvosel: screenshot saved to %s\n", path.c_str());
     flashTitle(std::string(kTitle) + " - screenshot saved to " + path.string());
   } else {
     std::fprintf(stderr, "karvosel: screenshot not saved: %s\n", error.c_str());
-    flashTitle(std::string(kTitle) + " - screenshot not saved");
+    flashTitle(std::string(kTitle) + " - screenshot not saved: " + error);
   }
 }
 

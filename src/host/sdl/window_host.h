@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The front end that plays the game in a real window: it paces the virtual
-// clock by the host's, shows the display at every retrace, turns the mouse
-// and the keyboard into the PC's devices and the speaker into sound, and
-// freezes the game while the window has no focus.
+// clock by the host's, shows the display at the retraces that changed it,
+// turns the mouse and the keyboard into the PC's devices and the speaker
+// into sound, and freezes the game while the window has no focus or the
+// player has paused it.
 #pragma once
 #include <SDL.h>
 
@@ -17,8 +18,10 @@
 #include "host/common/options.h"
 #include "host/sdl/button_latch.h"
 #include "host/sdl/display.h"
+#include "host/sdl/event_wait.h"
 #include "host/sdl/mickeys.h"
 #include "host/sdl/pacer.h"
+#include "host/sdl/picture_cache.h"
 #include "host/sdl/sound_out.h"
 #include "pc/host.h"
 
@@ -52,6 +55,11 @@ class WindowHost final : public pc::Host {
   void motion(pc::Machine& pc, int dx, int dy);
   void button(pc::Machine& pc, Uint8 which, bool down);
   void setFocus(pc::Machine& pc, bool focused);
+  void togglePause(pc::Machine& pc);
+  // Freezes or thaws the game for the focus and the pause as they now are.
+  void applyFreeze(pc::Machine& pc);
+  bool frozen() const { return !focused_ || paused_; }
+  std::string plainTitle() const;
   void updateMouseScale();
   void saveScreenshot(pc::Machine& pc);
   void flashTitle(const std::string& text);
@@ -71,12 +79,15 @@ class WindowHost final : public pc::Host {
   Display display_;
   SoundOut sound_;
   Pacer pacer_;
+  EventWaiter waiter_;
   MickeyCounter mickeys_;
   ButtonLatch buttons_;
   bool focused_ = false;
+  bool everFocused_ = false;  // before the first focus the game just waits
+  bool paused_ = false;
   Clock::time_point focusedAt_{};
   std::array<bool, ButtonLatch::kButtons> swallowed_{};  // the click that gave focus
-  std::vector<std::uint32_t> picture_;
+  PictureCache pictures_;
   bool skipped_ = false;  // the last retrace went unshown
   Clock::time_point titleUntil_{};
   bool titleFlashed_ = false;

@@ -1,0 +1,49 @@
+// Scales the 320x200 picture to the size it has in the window. Smooth
+// scaling first repeats every game pixel a whole number of times, to at
+// least the target size, and then steps down to it with linear filtering:
+// every game pixel comes out the same size, and only its edges are
+// blended, so no row or column is a screen pixel thicker than its
+// neighbours. Plain scaling takes the nearest game pixel.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "host/sdl/geometry.h"
+
+namespace host::window {
+
+class Scaler {
+ public:
+  // The picture becomes w x h pixels.
+  void setSize(int w, int h, bool smooth);
+  int width() const { return static_cast<int>(cols_.size()); }
+  int height() const { return static_cast<int>(rows_.size()); }
+
+  // `picture` is 320x200 of 0xRRGGBB; `out` gets width() x height()
+  // pixels, `pitch` pixels from one row to the next. With `changed` (the
+  // changed pixels of each game row) only the output pixels that show them
+  // are made again, and the rectangles of those are returned.
+  std::vector<Rect> scale(const std::uint32_t* picture, std::uint32_t* out, int pitch,
+                          const std::vector<Span>* changed = nullptr);
+
+  // Where output pixel i of a side of `outSize` takes its colour from, on a
+  // side of `inSize` game pixels: game pixels `a` and `b`, b weighing
+  // `weight` of 256.
+  struct Tap {
+    int a = 0;
+    int b = 0;
+    std::uint32_t weight = 0;
+  };
+  static std::vector<Tap> taps(int inSize, int outSize, bool smooth);
+
+ private:
+  // The output pixels that show the game pixels of `s`.
+  Span outputCols(Span s) const;
+
+  std::vector<Tap> cols_, rows_;
+  std::vector<int> firstCol_, endCol_;  // each game column's output columns
+  std::vector<std::uint32_t> wide_;     // each game row at the output width
+  std::vector<Span> wideChanged_;       // what the last pass made of each
+};
+
+}  // namespace host::window

@@ -1,0 +1,73 @@
+#include "host/sdl/screenshot_place.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace host::window {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The pictures folder that user-dirs.dirs names ("$HOME/Pictures" or an
+// absolute path); nothing when it is not named, or names the home itself,
+// which is how a desktop says it has none.
+fs::path userDirsPictures(const ShotPlaces& p) {
+  const fs::path config = !p.configHome.empty() ? fs::path(p.configHome) : fs::path(p.home) / ".config";
+  if (config.empty()) return {};
+  std::ifstream in(config / "user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) {
+      if (p.home.empty()) return {};
+      value = p.home + value.substr(5);
+    }
+    if (value.empty() || value.front() != '/') return {};
+    if ((fs::path(value) / "").lexically_normal() == (fs::path(p.home) / "").lexically_normal()) return {};
+    return value;
+  }
+  return {};
+}
+
+bool usable(const fs::path& dir) {
+  std::error_code ec;
+  if (dir.empty()) return false;
+  fs::create_directories(dir, ec);
+  return fs::is_directory(dir, ec);
+}
+
+}  // namespace
+
+ShotPlaces shotPlaces() {
+  return {env("XDG_PICTURES_DIR"), env("XDG_CONFIG_HOME"), env("XDG_DATA_HOME"), env("HOME")};
+}
+
+fs::path screenshotFolder(const ShotPlaces& p) {
+  if (!p.picturesDir.empty() && usable(p.picturesDir)) return p.picturesDir;
+  if (const fs::path named = userDirsPictures(p); usable(named)) return named;
+  std::error_code ec;
+  if (!p.home.empty() && fs::is_directory(fs::path(p.home) / "Pictures", ec)) return fs::path(p.home) / "Pictures";
+  const fs::path data = !p.dataHome.empty() ? fs::path(p.dataHome)
+                        : !p.home.empty()   ? fs::path(p.home) / ".local" / "share"
+                                            : fs::path();
+  if (!data.empty() && usable(data / "karvosel" / "screenshots")) return data / "karvosel" / "screenshots";
+  return {};
+}
+
+std::string screenshotName(std::time_t when, int n) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  return "karvosel-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+}
+
+}  // namespace host::window

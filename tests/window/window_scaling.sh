@@ -1,0 +1,32 @@
+#!/bin/sh
+# Even pixels: at 960x720 every game row covers 3.6 screen rows and every
+# column 3, to within the blend at their edges; whole multiples alone
+# (--scaling integer: nearest pixels at 3 x 3.6) give rows of 3 and 4.
+set -eu
+. "$(dirname "$0")/lib.sh"
+start_x
+export XDG_PICTURES_DIR="$WORK_DIR/pictures"
+
+# The intro, held still, beside the game's own 320x200 picture of it.
+look() {
+  name=$1
+  shift
+  start_game --scale 3 --data KARVOSEL.DAT "$@"
+  wait_still "the intro"
+  "$IMPORT" -window "$WID" -depth 8 "ppm:$name.ppm"
+  rm -rf "$XDG_PICTURES_DIR"
+  xdotool key F12
+  for _ in $(seq 20); do ls "$XDG_PICTURES_DIR"/*.png >/dev/null 2>&1 && break; sleep 0.1; done
+  /usr/bin/convert "$XDG_PICTURES_DIR"/*.png -depth 8 "ppm:$name-game.ppm"
+  "$X11_WINDOW" close "$WID"
+  wait_end
+}
+
+look even
+set -- $("$WINDOW_PROBE" coverage even.ppm even-game.ppm 0 0 960 720)
+awk -v r="$2" -v c="$4" 'BEGIN { exit !(r < 0.15 && c < 0.15) }' || fail "even scaling is uneven: rows $2, columns $4"
+
+look integer --scaling integer
+set -- $("$WINDOW_PROBE" coverage integer.ppm integer-game.ppm 0 0 960 720)
+awk -v r="$2" 'BEGIN { exit !(r > 0.3) }' || fail "whole multiples look even: rows $2"
+echo "PASS"
