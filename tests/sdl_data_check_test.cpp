@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data file looked at before the window opens: the game's own message
 // for a file it could not play from, the reason naming the file, and a
 // file it could not write the high scores into.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>  // getpid, geteuid
+#include <unistd.h>  // geteuid
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,15 +23,8 @@ using host::window::checkDataFile;
 class SdlDataCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("karvosel-check-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = scratch_.path();
     good_ = dat::serialize(testfiles::smallArchive());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, ec);
-    fs::remove_all(root_, ec);
   }
   fs::path with(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path p = root_ / name;
@@ -44,6 +38,7 @@ class SdlDataCheck : public ::testing::Test {
       at += 8 + (good_[at] | good_[at + 1] << 8 | good_[at + 2] << 16 | static_cast<std::size_t>(good_[at + 3]) << 24);
     return at;
   }
+  testfiles::ScratchDir scratch_;
   fs::path root_;
   std::vector<std::uint8_t> good_;
 };

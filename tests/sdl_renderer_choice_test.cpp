@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the window picks its way of drawing: the graphics card only where
 // the machine has a real one and the display is local; and the picture is
 // converted again only when something it is made of has changed.
@@ -10,7 +11,7 @@
 
 #include "host/sdl/picture_cache.h"
 #include "host/sdl/renderer_choice.h"
-#include <unistd.h>  // getpid
+#include "support/files.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ TEST(SdlRendererChoice, AutoTakesTheCardOnlyWhenThereIsOneToUse) {
 }
 
 TEST(SdlRendererChoice, RenderNodesSayWhetherACardIsThere) {
-  const fs::path root = fs::temp_directory_path() / ("karvosel-renderer-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testfiles::ScratchDir scratch;
+  const fs::path root = scratch.path();
   auto node = [&](const std::string& name, const std::string& driver) {
     fs::create_directories(root / "drivers" / driver);
     fs::create_directories(root / "devices" / name);
@@ -73,7 +74,6 @@ TEST(SdlRendererChoice, RenderNodesSayWhetherACardIsThere) {
     ::setenv("DISPLAY", oldDisplay->c_str(), 1);
   else
     ::unsetenv("DISPLAY");
-  fs::remove_all(root);
 }
 
 TEST(SdlPictureCache, ConvertsOnlyTheRowsThatChanged) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture's place and size in the window for each scaling mode, and
 // the scaler that fills it: even scaling gives every game pixel the same
 // number of screen pixels, blended only where two game pixels meet.

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where F12 puts its pictures: the pictures folder the desktop names, else
 // ~/Pictures, else the game's own folder under the data home; never the
 // working directory.
 #include <gtest/gtest.h>
-#include <unistd.h>  // getpid
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "host/sdl/screenshot_place.h"
+#include "support/files.h"
 
 namespace {
 
@@ -19,15 +20,9 @@ using host::window::ShotPlaces;
 class SdlScreenshotPlace : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("karvosel-shots-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = scratch_.path();
     fs::create_directories(root_ / "home");
     places_.home = (root_ / "home").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   void userDirs(const std::string& line) {
     fs::create_directories(root_ / "home" / ".config");
@@ -35,6 +30,7 @@ class SdlScreenshotPlace : public ::testing::Test {
                                                                  << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                                                  << line << "\n";
   }
+  testfiles::ScratchDir scratch_;
   fs::path root_;
   ShotPlaces places_;
 };

@@ -86,7 +86,8 @@ TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
 // comes out whole, after no more than the usual lead of silence, with no
 // step at its start (the samples before it are silent).
 TEST(SdlSoundOut, SleepsInLongSilenceAndWakesForTheNextTone) {
-  const fs::path file = fs::temp_directory_path() / ("karvosel-sleep-" + std::to_string(::getpid()) + ".raw");
+  const testfiles::ScratchDir scratch;
+  const fs::path file = scratch / "sound.raw";
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
@@ -118,7 +119,6 @@ TEST(SdlSoundOut, SleepsInLongSilenceAndWakesForTheNextTone) {
   ::unsetenv("SDL_AUDIODRIVER");
   ::unsetenv("SDL_DISKAUDIOFILE");
   const std::vector<float> samples = readSamples(file);
-  fs::remove(file);
   const auto tones = window_test::findTones(samples, 48000);
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_NEAR(tones[0].frequency, 1193.182, 1193.182 * 0.002);

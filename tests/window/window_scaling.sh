@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Even pixels: at 960x720 every game row covers 3.6 screen rows and every
 # column 3, to within the blend at their edges; whole multiples alone
 # (--scaling integer: nearest pixels at 3 x 3.6) give rows of 3 and 4.

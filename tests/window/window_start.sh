@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A data file the game cannot play from ends the program before any window
 # is shown: the game's own message, a second line naming the file and the
 # reason, status 1. A data file it cannot write is said at start, and the

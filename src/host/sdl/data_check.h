@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data file looked at before the window opens, so that a missing or
 // damaged one ends the program with its message and no window flashing
 // open, and a read-only one is known before a game is played for nothing.

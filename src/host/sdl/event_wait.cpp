@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/sdl/event_wait.h"
 
 #include <SDL_syswm.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sleeps until a deadline or the next input, whichever comes first, with
 // one wake-up. SDL's own wait counts whole milliseconds, so on its own it
 // needs a second, short sleep to meet a deadline; on X11 the wait is on

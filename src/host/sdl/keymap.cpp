@@ -18,6 +18,8 @@ Shortcut shortcutFor(SDL_Keycode key, Uint16 mod) {
   return Shortcut::none;
 }
 
+// Port: a lower-case p pauses instead of reaching the game; a capital P
+// still types, so any initials can be entered.
 bool isPauseText(std::string_view text) { return text == "p"; }
 
 std::optional<pc::Keystroke> keystrokeForKey(SDL_Keycode key, Uint16 mod) {

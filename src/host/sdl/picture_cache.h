@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture the window shows, converted from the display memory through
 // the colour table only where something it is made of has changed since
 // the last conversion: the visible bytes, the colour table, the pixel mask

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which way the window draws. A graphics card draws the picture for next
 // to nothing; without one, OpenGL is a software rasteriser with a dozen
 // threads, far dearer than copying the picture into the window ourselves.

@@ -15,7 +15,10 @@ namespace host {
 int runWindowed(const Options& options) {
   const window::DataChoice data = window::chooseDataFile(window::dataPlaces(options));
   if (!data.warning.empty()) std::fprintf(stderr, "karvosel: %s\n", data.warning.c_str());
-  // A demo played back brings the data file it was recorded with. The
+  // Port: the DOS game found a bad data file only when it loaded from it,
+  // and a read-only one only after the initials were typed; the window
+  // looks first, so no window flashes open and no game is played for
+  // nothing. A demo played back brings the data file it was recorded with. The
   // player's copy is made from the installed file only once the window is
   // open, so before it the installed file is the one to look at.
   const bool copyFollows = data.source == window::DataChoice::Source::userCopy && !data.installed.empty();

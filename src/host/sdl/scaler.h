@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scales the 320x200 picture to the size it has in the window. Smooth
 // scaling first repeats every game pixel a whole number of times, to at
 // least the target size, and then steps down to it with linear filtering:

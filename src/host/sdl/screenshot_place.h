@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where F12 puts its pictures: the player's pictures folder, as the
 // desktop names it, else the game's own folder under the data home. Never
 // the working directory, which for a desktop launch is the home folder.

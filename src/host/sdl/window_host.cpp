@@ -187,6 +187,8 @@ void WindowHost::setFocus(pc::Machine& pc, bool focused) {
   applyFreeze(pc);
 }
 
+// Port: the DOS game had no pause; P and Pause freeze the clock as losing
+// the focus does, and the game never knows.
 void WindowHost::togglePause(pc::Machine& pc) {
   paused_ = !paused_;
   applyFreeze(pc);
