@@ -33,6 +33,9 @@ class Vga {
 
   // One entry of the colour table: red, green, blue, each 0 to 63.
   const std::array<std::uint8_t, 3>& colour(int index) const { return dac_[index & 255]; }
+  // Port 3C6h's mask over every pixel (the window converts again when it
+  // changes).
+  std::uint8_t pixelMask() const { return mask_; }
 
   // The visible 320x200 picture through the colour table, as 0xRRGGBB with
   // 6-bit intensities scaled to 8 bits. `out` holds 64000 values.
