@@ -60,8 +60,8 @@ class DemoSession final : public pc::InputTap {
   DemoSession(Kind kind, std::string demoFile, pc::Host& frontEnd);
   bool prepareRecording(const Options& options, const std::string& dataFile, int& status);
   bool prepareReplay(const Options& options, const std::string& dataFile, int& status);
-  // At the start of every call of the PC to the front end (not of calls made
-  // inside another); `retrace` for the retraces.
+  // At the start of every call of the PC to the front end up to the one the
+  // run ends in; `retrace` for the retraces.
   void enterHostCall(const pc::Machine& pc, std::uint64_t number, std::optional<pc::Frame> retrace);
   void endedInHostCall(std::uint64_t number) { endedIn_ = number; }
   [[noreturn]] void leaveSync(std::uint64_t frame, std::string reason);
