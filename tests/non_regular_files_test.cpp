@@ -3,7 +3,7 @@
 // regular file (a directory, a FIFO that nobody writes, a device), or a file
 // larger than a reader takes: each says so and ends with its status, at once
 // (a run that takes longer than its bound is killed and fails), and leaves
-// the thing as it was.
+// the thing as it was. And the copy a replay plays on is in no folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -175,6 +175,14 @@ TEST_F(NonRegularFiles, EveryWriterRefusesThemAndLeavesThemAsTheyWere) {
   const std::vector<Writer> writers = {
       {"a recording", [&](const std::string& p) { return std::vector<std::string>{kProgram, "--headless", "--data", data.string(), "--script", script, "--record", p}; },
        [](const std::string& p) { return "karvosel: cannot record to " + p + ": "; }},
+      {"a capture",
+       [&](const std::string& p) {
+         const std::string capture = (dir / "capture.script").string();
+         const std::string line = "at 5 screenshot " + p + "\n";
+         testfiles::writeBytes(capture, std::vector<std::uint8_t>(line.begin(), line.end()));
+         return std::vector<std::string>{kProgram, "--headless", "--data", data.string(), "--script", capture};
+       },
+       [](const std::string& p) { return "cannot write " + p + ": "; }},
       {"the tool's build", [&](const std::string& p) { return std::vector<std::string>{tool, "build", extracted.string(), p}; },
        [](const std::string& p) { return "karvosel-dat: cannot write " + p + ": "; }},
       {"the tool's score reset", [&](const std::string& p) { return std::vector<std::string>{tool, "scores", "--reset", p}; },
@@ -207,6 +215,46 @@ TEST_F(NonRegularFiles, EveryWriterRefusesThemAndLeavesThemAsTheyWere) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(demo));
   EXPECT_EQ(testfiles::readText(demo.string() + ".part"), "mine");
+}
+
+}  // namespace
+
+namespace {
+
+// A replay plays on a copy of the data file; killed in the middle, it
+// leaves nothing in the temporary folder, where the copy never appears.
+TEST(ReplayCopy, NeverAppearsInTheTemporaryFolder) {
+  const fs::path demo = fs::path(KARVOSEL_SOURCE_DIR) / "demos" / "level1-clear.demo";
+  const fs::path data = fs::path(KARVOSEL_BINARY_DIR) / "KARVOSEL.DAT";
+  ASSERT_TRUE(fs::exists(demo) && fs::exists(data));
+  const fs::path tmp = fs::path(testing::TempDir()) / "replay_tmp";
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("TMPDIR", tmp.c_str(), 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(kProgram, kProgram, "--headless", "--playback", demo.c_str(), "--data", data.c_str(), nullptr);
+    _exit(127);
+  }
+  // Watched until it ends or has run a while, then killed.
+  bool appeared = false;
+  int status = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    appeared = appeared || !fs::is_empty(tmp);
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+  }
+  EXPECT_FALSE(appeared) << "a copy appeared in the temporary folder";
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the replay left something behind";
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+  fs::remove_all(tmp);
 }
 
 }  // namespace

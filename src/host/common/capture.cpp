@@ -3,31 +3,23 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
+
+#include "sys/save_file.h"
 
 namespace host {
 namespace {
 
+// A capture is saved as every file is: a device, a FIFO or a folder in its
+// place is refused, and the file appears whole.
 bool writeBytes(const void* data, std::size_t size, const std::string& path, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (std::fwrite(data, 1, size, f) != size) {
-    const int reason = errno;
-    std::fclose(f);
-    error = "cannot write " + path + ": " + std::strerror(reason);
-    return false;
-  }
-  if (std::fclose(f) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::string reason;
+  if (sys::saveFile(path, std::span<const std::uint8_t>(bytes, size), reason)) return true;
+  error = "cannot write " + path + ": " + reason;
+  return false;
 }
 
 }  // namespace
@@ -47,22 +39,20 @@ bool writeScreenshot(const pc::Vga& vga, const std::string& path, std::string& e
   image.width = pc::kScreenWidth;
   image.height = pc::kScreenHeight;
   image.format = PNG_FORMAT_RGB;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (png_image_write_to_stdio(&image, f, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0) {
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(image, size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0) {
     error = "cannot write " + path + ": " + image.message;
     png_image_free(&image);
-    std::fclose(f);
     return false;
   }
-  if (std::fclose(f) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  std::vector<std::uint8_t> png(size);
+  if (png_image_write_to_memory(&image, png.data(), &size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0) {
+    error = "cannot write " + path + ": " + image.message;
+    png_image_free(&image);
     return false;
   }
-  return true;
+  png.resize(size);
+  return writeBytes(png.data(), png.size(), path, error);
 }
 
 bool writeVgaDump(const pc::Vga& vga, const std::string& path, std::string& error) {
