@@ -81,6 +81,8 @@ TEST_F(SdlDataLookup, AnInstalledArchiveIsPlayedThroughTheCopyItFollows) {
   EXPECT_EQ(c.warning, "");
   EXPECT_FALSE(fs::exists(userCopy()));
   EXPECT_FALSE(fs::exists(root_ / "home" / ".local"));
+  // Before the copy is made, it is the installed file that must be sound.
+  EXPECT_EQ(fs::path(host::window::fileToCheck(c)), installed_);
 }
 
 TEST_F(SdlDataLookup, XdgDataHomeIsUsedOnlyWhenAbsolute) {
@@ -115,6 +117,7 @@ TEST_F(SdlDataLookup, ACopyWithoutAnInstalledArchiveStillPlays) {
   const DataChoice c = chooseDataFile(places_);
   EXPECT_EQ(c.source, Source::userCopy);
   EXPECT_EQ(c.installed, "");
+  EXPECT_EQ(fs::path(host::window::fileToCheck(c)), userCopy());
 }
 
 TEST_F(SdlDataLookup, NothingFoundLeavesTheGameItsOwnName) {

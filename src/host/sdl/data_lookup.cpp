@@ -119,6 +119,10 @@ DataChoice chooseDataFile(const DataPlaces& places) {
   return c;
 }
 
+std::string fileToCheck(const DataChoice& choice) {
+  return choice.source == DataChoice::Source::userCopy && !choice.installed.empty() ? choice.installed : choice.path;
+}
+
 std::string describeDataFile(const Options& options) {
   using Source = DataChoice::Source;
   const DataChoice c = chooseDataFile(dataPlaces(options));

@@ -41,6 +41,11 @@ DataPlaces dataPlaces(const Options& options);
 // as missing.
 DataChoice chooseDataFile(const DataPlaces& places);
 
+// The file to look at before the game plays: the installed archive while
+// the player's copy follows it (the copy may not be made yet), else the
+// file the game is given.
+std::string fileToCheck(const DataChoice& choice);
+
 // One line for --help: which file would be used, and why.
 std::string describeDataFile(const Options& options);
 
