@@ -27,8 +27,9 @@ endfunction()
 set(KARVOSEL_GAME_FOLDERS shell gfx res dev play screens)
 set(KARVOSEL_GAME_SEES_OF_PC pc/dos.h pc/regs.h)
 # What the front ends may see of the game: its entry, version, state and
-# the layout of its data file.
-set(KARVOSEL_HOSTS_SEE_OF_GAME shell/shell.h shell/version.h shell/game_state.h shell/game_state_fields.h)
+# the layout of its data file (with the sizes a picture may have).
+set(KARVOSEL_HOSTS_SEE_OF_GAME shell/shell.h shell/version.h shell/game_state.h shell/game_state_fields.h
+                               shell/image_size.h)
 
 # The whole tree, for the tools, the tests, the benchmarks and the fuzzers,
 # which look at every layer from outside.

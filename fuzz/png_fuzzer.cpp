@@ -7,7 +7,7 @@
 
 #include "datlib/data_error.h"
 #include "datlib/png_io.h"
-#include "res/image_size.h"
+#include "shell/image_size.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

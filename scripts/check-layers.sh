@@ -8,6 +8,7 @@
 #   the front ends (src/host, src/app)
 #                             see the PC, the helpers, each other's common
 #                             parts, and the shell's entry, version and state
+#                             and the sizes a picture may have
 # System headers (<...>) are not checked here; SDL is kept out of everything
 # but src/host/sdl by the build.
 set -euo pipefail
@@ -20,9 +21,9 @@ allowed_for() {
     src/sys/*) echo '^sys/' ;;
     src/shell/* | src/gfx/* | src/res/* | src/dev/* | src/play/* | src/screens/*)
       echo "^(($game)/|pc/dos\\.h$|pc/regs\\.h$)" ;;
-    src/host/sdl/*) echo '^(pc|sys|host/common|host/sdl|shell/(shell|game_state|game_state_fields|version)\.h$)' ;;
-    src/host/web/*) echo '^(pc|sys|host/common|host/web|shell/(shell|game_state|game_state_fields|version)\.h$)' ;;
-    src/host/*) echo '^(pc|sys|host/common|host/headless|shell/(shell|game_state|game_state_fields|version)\.h$)' ;;
+    src/host/sdl/*) echo '^(pc|sys|host/common|host/sdl|shell/(shell|game_state|game_state_fields|version|image_size)\.h$)' ;;
+    src/host/web/*) echo '^(pc|sys|host/common|host/web|shell/(shell|game_state|game_state_fields|version|image_size)\.h$)' ;;
+    src/host/*) echo '^(pc|sys|host/common|host/headless|shell/(shell|game_state|game_state_fields|version|image_size)\.h$)' ;;
     src/app/*) echo '^(pc|sys|host|shell/(shell|version)\.h$)' ;;
     *) echo '' ;;
   esac

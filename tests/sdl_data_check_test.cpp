@@ -66,8 +66,8 @@ TEST_F(SdlDataCheck, EachProblemGivesTheGamesMessageAndAReason) {
        "Damaged RLEDAT file: too short to hold its palette!", "too short to hold its palette"},
       {"cut.dat", shortEntry, "Damaged RLEDAT file: entry 7 lies past the end!", "entry 7 lies past the end"},
       {"nopixels.dat", noPixels, "Damaged RLEDAT file: entry 12 has no pixels (0 x 11)!", "entry 12 has no pixels (0 x 11)"},
-      {"large.dat", tooLarge, "Damaged RLEDAT file: entry 30 is too large (32768 x 23, more than 65535 pixels)!",
-       "entry 30 is too large (32768 x 23, more than 65535 pixels)"},
+      {"large.dat", tooLarge, "Damaged RLEDAT file: entry 30 is too large (32768 x 23, a side over 32767)!",
+       "entry 30 is too large (32768 x 23, a side over 32767)"},
   };
   for (const Case& c : cases) {
     const fs::path p = c.bytes.empty() ? root_ / c.name : with(c.name, c.bytes);
@@ -81,7 +81,13 @@ TEST_F(SdlDataCheck, EachProblemGivesTheGamesMessageAndAReason) {
   const auto dir = checkDataFile((root_ / "dir.dat").string());
   ASSERT_TRUE(dir);
   EXPECT_EQ(dir->message, "Failed to open RLEDAT file!");
-  EXPECT_EQ(dir->reason, "Is a directory");
+  EXPECT_EQ(dir->reason, "it is a directory, not a regular file");
+  // A FIFO nobody writes is refused at once, not waited on.
+  ASSERT_EQ(mkfifo((root_ / "fifo.dat").c_str(), 0644), 0);
+  const auto fifo = checkDataFile((root_ / "fifo.dat").string());
+  ASSERT_TRUE(fifo);
+  EXPECT_EQ(fifo->message, "Failed to open RLEDAT file!");
+  EXPECT_EQ(fifo->reason, "it is a FIFO, not a regular file");
   EXPECT_EQ(host::window::problemLine("KARVOSEL.DAT", "No such file or directory"),
             "KARVOSEL.DAT: No such file or directory");
 }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "res/image_size.h"
+#include "shell/image_size.h"
 #include "shell/shell.h"
 
 long fileLength(std::FILE* f) {

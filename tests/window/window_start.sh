@@ -20,7 +20,7 @@ refused() {
 
 refused nothing.dat "Failed to open RLEDAT file!" "nothing.dat: No such file or directory"
 mkdir -p folder.dat
-refused folder.dat "Failed to open RLEDAT file!" "folder.dat: Is a directory"
+refused folder.dat "Failed to open RLEDAT file!" "folder.dat: it is a directory, not a regular file"
 head -c 5000 KARVOSEL.DAT >cut.dat
 refused cut.dat "Damaged RLEDAT file: entry 0 lies past the end!" "cut.dat: entry 0 lies past the end"
 

@@ -7,7 +7,7 @@
 #include "datlib/data_error.h"
 #include "datlib/file_bytes.h"
 #include "res/image_file.h"
-#include "res/image_size.h"
+#include "shell/image_size.h"
 
 namespace dat {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "datlib/data_error.h"
-#include "res/image_size.h"
+#include "shell/image_size.h"
 #include "datlib/text_lines.h"
 
 namespace dat {

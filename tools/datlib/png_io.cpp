@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "datlib/data_error.h"
-#include "res/image_size.h"
+#include "shell/image_size.h"
 
 namespace dat {
 

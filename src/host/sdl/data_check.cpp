@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/sdl/data_check.h"
 
-#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
-#include <climits>
-#include <cstring>
-#include <filesystem>
 #include <memory>
+
+#include "shell/image_size.h"
+#include "sys/read_file.h"
 
 namespace host::window {
 
@@ -35,13 +37,27 @@ std::uint32_t little(const std::uint8_t* b, int n) {
 
 std::string problemLine(const std::string& path, const std::string& reason) { return path + ": " + reason; }
 
+// Opened as the game opens it: a regular file only, never waiting on a FIFO.
+File openData(const std::string& path, int flags, const char* mode, std::string& reason) {
+  sys::ReadError error;
+  const int fd = sys::openRegular(path, flags, error);
+  if (fd < 0) {
+    reason = error.text;
+    return nullptr;
+  }
+  File f(fdopen(fd, mode));
+  if (!f) {
+    reason = "out of memory";
+    close(fd);
+  }
+  return f;
+}
+
 std::optional<DataProblem> checkDataFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return DataProblem{kOpenFailed, std::strerror(EISDIR)};
-  errno = 0;
-  File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return DataProblem{kOpenFailed, std::strerror(errno ? errno : ENOENT)};
-  if (std::fseek(f.get(), 0, SEEK_END) != 0) return DataProblem{kOpenFailed, std::strerror(errno)};
+  std::string reason;
+  File f = openData(path, O_RDONLY, "rb", reason);
+  if (!f) return DataProblem{kOpenFailed, reason};
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) return DataProblem{kOpenFailed, "cannot seek"};
   const long end = std::ftell(f.get());
   if (end < kFirstEntry) return damaged("too short to hold its palette");
   long start = kFirstEntry;
@@ -54,9 +70,7 @@ std::optional<DataProblem> checkDataFile(const std::string& path) {
     const std::uint32_t length = little(header, 4);
     const long width = static_cast<std::int16_t>(little(header + 4, 2)) + 1L;
     const long height = static_cast<std::int16_t>(little(header + 6, 2)) + 1L;
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    if (width <= 0 || height <= 0) return damaged(name + " has no pixels (" + size + ")");
-    if (width > INT16_MAX || height > INT16_MAX || width * height > 65535) return damaged(name + " is too large (" + size + ", more than 65535 pixels)");
+    if (const auto problem = imageSizeProblem(width, height)) return damaged(name + " " + *problem);
     // The last entry's pixels may end early; the others must be whole, as
     // the entries after them are found by their lengths.
     start += kEntryHeader;
@@ -82,9 +96,8 @@ bool reportDataFile(const std::string& path, bool checkWrite, bool& writable) {
 }
 
 std::optional<std::string> unwritableReason(const std::string& path) {
-  errno = 0;
-  File f(std::fopen(path.c_str(), "r+b"));
-  if (!f) return std::string(std::strerror(errno ? errno : EACCES));
+  std::string reason;
+  if (!openData(path, O_RDWR, "r+b", reason)) return reason;
   return std::nullopt;
 }
 
