@@ -31,6 +31,7 @@ void freeBackBuffer();
 void setColor(std::int16_t red, std::int16_t green, std::int16_t blue, std::int16_t index);
 void readColor(std::int16_t index);
 void waitRetrace();
+void waitRetraces(int count);
 void setPalette(Palette palette);
 void fadeOut();
 void fadeIn(Palette palette);

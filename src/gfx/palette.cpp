@@ -23,15 +23,13 @@ void waitRetrace() {
   while (!(pc::inp(0x3DA) & 8)) pc::spin();
 }
 
+void waitRetraces(int count) {
+  for (int i = 0; i < count; ++i) waitRetrace();
+}
+
 void setPalette(Palette palette) {
   for (int i = 0; i < 255; ++i) setColor(palette.red[i], palette.green[i], palette.blue[i], static_cast<std::int16_t>(i));
 }
-
-namespace {
-void waitFourRetraces() {
-  for (int n = 0; n < 4; ++n) waitRetrace();
-}
-}  // namespace
 
 void fadeOut() {
   for (int step = 0; step < 32; ++step) {
@@ -40,7 +38,7 @@ void fadeOut() {
       for (std::uint8_t& c : game.dacRead) c = c > 5 ? static_cast<std::uint8_t>(c - 2) : 0;
       setColor(game.dacRead[0], game.dacRead[1], game.dacRead[2], static_cast<std::int16_t>(i));
     }
-    waitFourRetraces();
+    waitRetraces(4);
   }
 }
 
@@ -55,6 +53,6 @@ void fadeIn(Palette palette) {
       }
       setColor(game.dacRead[0], game.dacRead[1], game.dacRead[2], static_cast<std::int16_t>(i));
     }
-    waitFourRetraces();
+    waitRetraces(4);
   }
 }

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The game's data file: a 776-byte header holding the palette, then the
-// run-length coded pictures one after the other, then the score table.
-// Nothing indexes the entries: each load walks them from the first.
+// The game's data file (layout in rledat_layout.h). Nothing indexes the
+// entries: each load walks them from the first.
 #include <cstdlib>
 #include <string>
 
 #include "pc/dos.h"
 #include "res/image_file.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr const char* kArchive = "RLEDAT file";
-constexpr long kPaletteOffset = 8;
-constexpr long kFirstEntry = 776;
-constexpr long kEntryHeader = 8;
+constexpr long kFirstEntry = rledat::kFirstEntry;
+constexpr long kEntryHeader = rledat::kEntryHeaderBytes;
 
 ImageFile openArchive(const char* fileName) {
   ImageFile f(pc::fopen(fileName, "rb"));
@@ -42,7 +41,7 @@ void loadImage(const char* fileName, Image* slot, std::int16_t entry) {
   }
   const long fileEnd = fileLength(f);
 
-  std::fseek(f, 6, SEEK_SET);
+  std::fseek(f, rledat::kWordOffset, SEEK_SET);
   readWord(f);  // read and never used
   std::fseek(f, kFirstEntry, SEEK_SET);
 
@@ -79,12 +78,6 @@ void loadPalette(const char* fileName, Palette* palette) {
   // All 256 triples must be there, though the last is never used.
   if (fileLength(f) < kFirstEntry) damagedFile(kArchive, "too short to hold its palette");
 
-  std::fseek(f, kPaletteOffset, SEEK_SET);
-  std::uint8_t triples[255 * 3];
-  if (std::fread(triples, 1, sizeof triples, f) != sizeof triples) damagedFile(kArchive, "its palette cannot be read");
-  for (int i = 0; i < 255; ++i) {
-    palette->red[i] = triples[3 * i];
-    palette->green[i] = triples[3 * i + 1];
-    palette->blue[i] = triples[3 * i + 2];
-  }
+  std::fseek(f, rledat::kPaletteOffset, SEEK_SET);
+  readPalette(f, 0, kArchive, palette);
 }

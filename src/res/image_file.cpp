@@ -23,6 +23,16 @@ std::uint32_t readLong(std::FILE* f) {
   return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
+void readPalette(std::FILE* f, int shift, const std::string& file, Palette* palette) {
+  std::uint8_t triples[255 * 3];
+  if (std::fread(triples, 1, sizeof triples, f) != sizeof triples) damagedFile(file, "its palette cannot be read");
+  for (int i = 0; i < 255; ++i) {
+    palette->red[i] = static_cast<std::uint8_t>(triples[3 * i] >> shift);
+    palette->green[i] = static_cast<std::uint8_t>(triples[3 * i + 1] >> shift);
+    palette->blue[i] = static_cast<std::uint8_t>(triples[3 * i + 2] >> shift);
+  }
+}
+
 // Mended: the DOS readers trusted every size and length in a file, so a
 // damaged one made them read or write past the memory they had. A file that
 // does not hold what it claims is refused here, naming what is wrong.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the archive and PCX readers share: the file they read, its size, the
-// little-endian fields, the size check of a picture and the run-length
-// decoder (both formats use the same codes).
+// little-endian fields, the colour table, the size check of a picture and
+// the run-length decoder (both formats use the same codes).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "shell/game_state.h"
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -22,6 +24,12 @@ long fileLength(std::FILE* f);
 // Little-endian fields; bytes past the end of the file read as 0.
 std::int16_t readWord(std::FILE* f);
 std::uint32_t readLong(std::FILE* f);
+
+// The colour table from the file's position: 255 triples of red, green and
+// blue, each intensity shifted right by `shift` into the table's 6 bits, and
+// split into the Palette's three planes (the file's 256th triple has no
+// place there). Ends the program, naming `file`, when they cannot be read.
+void readPalette(std::FILE* f, int shift, const std::string& file, Palette* palette);
 
 // Ends the program with "Damaged <file>: <problem>!".
 [[noreturn]] void damagedFile(const std::string& file, const std::string& problem);

@@ -8,13 +8,14 @@
 #include "pc/dos.h"
 #include "res/image_file.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr long kSizeOffset = 8;
 constexpr long kDataOffset = 128;
-constexpr long kPaletteBytes = 768;
+constexpr long kPaletteBytes = rledat::kPaletteBytes;  // the archive's table, in 8 bits
 
 }  // namespace
 
@@ -41,16 +42,9 @@ void loadPcx(const char* fileName, Image* slot, Palette* palette) {
   slot->width = static_cast<std::int16_t>(lastColumn + 1);
   slot->height = static_cast<std::int16_t>(lastRow + 1);
 
-  // 8-bit intensities down to the colour table's 6 bits; the 256th triple
-  // has no place in a Palette.
+  // 8-bit intensities down to the colour table's 6 bits.
   std::fseek(f, -kPaletteBytes, SEEK_END);
-  std::uint8_t triples[255 * 3];
-  if (std::fread(triples, 1, sizeof triples, f) != sizeof triples) damagedFile(name, "its palette cannot be read");
-  for (int i = 0; i < 255; ++i) {
-    palette->red[i] = static_cast<std::uint8_t>(triples[3 * i] >> 2);
-    palette->green[i] = static_cast<std::uint8_t>(triples[3 * i + 1] >> 2);
-    palette->blue[i] = static_cast<std::uint8_t>(triples[3 * i + 2] >> 2);
-  }
+  readPalette(f, 2, name, palette);
 
   std::fseek(f, kDataOffset, SEEK_SET);
   decodeRle(f, slot->pixels, count);

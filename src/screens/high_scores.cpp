@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The ten best scores, kept in the last 80 bytes of the data file: per entry
-// three initials, the points divided by 500 (32-bit little-endian) and the
-// level mark. The file is the master copy; every use reads it again.
+// The ten best scores, kept in the high-score tail of the data file. The
+// file is the master copy; every use reads it again.
 #include <cstdio>
 #include <vector>
 
@@ -9,13 +8,12 @@
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr long kTailSize = 80;
-constexpr std::int32_t kPointsPerUnit = 500;
 constexpr char kFailure[] = "High scores failed to write!";
 
 // Mended: the DOS game printed this in graphics mode, without a newline, and
@@ -28,31 +26,17 @@ void readField(void* field, std::size_t size, std::FILE* f) {
   static_cast<void>(got);
 }
 
-void putLe32(std::uint8_t* out, std::int32_t value) {
-  const auto v = static_cast<std::uint32_t>(value);
-  for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(v >> (8 * k));
-}
-
-std::int32_t getLe32(const std::uint8_t* in) {
-  std::uint32_t v = 0;
-  for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(in[k]) << (8 * k);
-  return static_cast<std::int32_t>(v);
-}
-
 // The tail exactly as the table writes it.
 void encodeTail(std::uint8_t* out) {
   const HighScoreTable& t = game.highScores;
-  for (int i = 0; i < 10; ++i, out += 8) {
-    for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>(t.initials[i][k]);
-    putLe32(out + 3, t.points[i] / kPointsPerUnit);
-    out[7] = static_cast<std::uint8_t>(t.levelMarks[i]);
-  }
+  for (std::size_t i = 0; i < rledat::kScoreRecords; ++i, out += rledat::kScoreRecordBytes)
+    rledat::putRecord(out, t.initials[i], t.points[i] / rledat::kPointsPerUnit, t.levelMarks[i]);
 }
 
-// A short file (less than 80 bytes) cannot be sought back from its end: the
-// table then starts at its first byte.
+// A short file (less than the table) cannot be sought back from its end:
+// the table then starts at its first byte.
 long tailOffset(std::FILE* f) {
-  if (std::fseek(f, -kTailSize, SEEK_END) != 0) std::rewind(f);
+  if (std::fseek(f, -static_cast<long>(rledat::kScoreTailBytes), SEEK_END) != 0) std::rewind(f);
   return std::ftell(f);
 }
 
@@ -63,13 +47,16 @@ void readHighScores(const char* fileName) {
   if (f == nullptr) failHighScores();
   tailOffset(f);
   HighScoreTable& t = game.highScores;
-  for (int i = 0; i < 10; ++i) {
-    readField(t.initials[i], 3, f);
-    std::uint8_t points[4];
-    putLe32(points, t.points[i]);
-    readField(points, 4, f);
-    t.points[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe32(points)) * kPointsPerUnit);
-    readField(&t.levelMarks[i], 1, f);
+  for (std::size_t i = 0; i < rledat::kScoreRecords; ++i) {
+    // A record the file ends in keeps what the table held; the points as
+    // they stand, not divided.
+    std::uint8_t record[rledat::kScoreRecordBytes];
+    rledat::putRecord(record, t.initials[i], t.points[i], t.levelMarks[i]);
+    readField(record, sizeof record, f);
+    for (std::size_t k = 0; k < rledat::kInitials; ++k) t.initials[i][k] = static_cast<char>(record[k]);
+    t.points[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(rledat::recordUnits(record)) *
+                                            static_cast<std::uint32_t>(rledat::kPointsPerUnit));
+    t.levelMarks[i] = static_cast<char>(record[rledat::kLevelMarkOffset]);
   }
   std::fclose(f);
 }
@@ -82,9 +69,8 @@ void writeHighScores(const char* fileName) {
   std::vector<std::uint8_t> bytes;
   if (!pc::readFile(fileName, bytes)) failHighScores();
   // A file shorter than the table is written from its first byte and grows.
-  constexpr auto tail = static_cast<std::size_t>(kTailSize);
-  const std::size_t at = bytes.size() < tail ? 0 : bytes.size() - tail;
-  if (bytes.size() < at + tail) bytes.resize(at + tail);
+  const std::size_t at = rledat::scoreTailOffset(bytes.size());
+  if (bytes.size() < at + rledat::kScoreTailBytes) bytes.resize(at + rledat::kScoreTailBytes);
   encodeTail(bytes.data() + at);
   if (!pc::saveFile(fileName, bytes)) failHighScores();
 }
@@ -153,7 +139,7 @@ void enterHighScore(char levelMark) {
   const std::int32_t points = (game.score - kCounterBias) / 10;
   if (points <= game.highScores.points[9]) return;
   // Drawn over what is left of the last play screen.
-  loadImage(game.dataFileName, &game.pictureImage, 33);
+  loadImage(game.dataFileName, &game.pictureImage, rledat::kScoreEntryEntry);
   drawImage(80, 50, game.pictureImage);
   fadeIn(game.gamePalette);
   char initials[3] = {};

@@ -7,6 +7,7 @@
 #include "pc/dos.h"
 #include "play/play.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "screens/local_slot.h"
 #include "screens/menu_items.h"
 #include "screens/screens.h"
@@ -37,7 +38,7 @@ void resetGameValues() {
   game.rockCount = 5;
   game.timeLeft = kCounterBias;
   game.fireDelay = 40;
-  loadImage(game.dataFileName, &game.shotImage, 12);
+  loadImage(game.dataFileName, &game.shotImage, rledat::shotEntry(1));
   game.shipDied = 0;
 }
 
@@ -82,12 +83,12 @@ void lightItem(std::int16_t hot) {
 
 void titleMenu() {
   LocalSlot listBackground;  // released as the menu returns
-  loadImage(game.dataFileName, &listBackground.image, 32);
+  loadImage(game.dataFileName, &listBackground.image, rledat::kScoreListEntry);
   resetGameValues();
   clearSurface(0);
   for (std::int16_t i = 0; i <= 255; ++i) setColor(0, 0, 0, i);
-  loadImage(game.dataFileName, &game.pictureImage, 1);
-  loadImage(game.dataFileName, &game.backdropImage, 2);
+  loadImage(game.dataFileName, &game.pictureImage, rledat::kTitleEntry);
+  loadImage(game.dataFileName, &game.backdropImage, rledat::kInfoPageEntry);
   drawImage(80, 50, game.pictureImage);
   fadeIn(game.gamePalette);
   mouseSetRange(80, 50, 230, 135);
@@ -97,7 +98,7 @@ void titleMenu() {
   bool done = false;
   while (!done) {
     starStep();
-    for (int i = 0; i < 4; ++i) waitRetrace();
+    waitRetraces(4);
     mousePoll();
     const std::int16_t hot = hotMenuItem(game.mouseX, game.mouseY);
     lightItem(hot);
@@ -121,7 +122,7 @@ void titleMenu() {
     }
   }
 
-  loadImage(game.dataFileName, &game.backdropImage, 3);
+  loadImage(game.dataFileName, &game.backdropImage, rledat::kBackdropEntry);
   mouseHide();
   mouseSetRange(0, 0, 320, 200);
 }

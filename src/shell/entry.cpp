@@ -9,6 +9,7 @@
 #include "pc/dos.h"
 #include "play/play.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "shell/version.h"
@@ -72,12 +73,11 @@ void initGame() {
     game.rocks[i].tick = 0;
   }
   loadPalette(game.dataFileName, &game.gamePalette);
-  loadImage(game.dataFileName, &game.shipImages[0], 20);
-  loadImage(game.dataFileName, &game.shipImages[1], 21);
-  for (std::int16_t i = 0; i < 5; ++i) loadImage(game.dataFileName, &game.rockImages[i], static_cast<std::int16_t>(22 + i));
-  for (std::int16_t i = 0; i < 5; ++i)
-    loadImage(game.dataFileName, &game.explosionImages[i], static_cast<std::int16_t>(27 + i));
-  loadImage(game.dataFileName, &game.backdropImage, 3);
+  loadImage(game.dataFileName, &game.shipImages[0], rledat::kShipEntry);
+  loadImage(game.dataFileName, &game.shipImages[1], rledat::kShieldedShipEntry);
+  for (std::int16_t i = 0; i < 5; ++i) loadImage(game.dataFileName, &game.rockImages[i], rledat::rockEntry(i));
+  for (std::int16_t i = 0; i < 5; ++i) loadImage(game.dataFileName, &game.explosionImages[i], rledat::explosionEntry(i));
+  loadImage(game.dataFileName, &game.backdropImage, rledat::kBackdropEntry);
   mouseSetSensitivity(20, 20, 64);
   game.shipMinX = 0;
   game.shipMaxX = static_cast<std::int16_t>(320 - game.shipImages[0].width);

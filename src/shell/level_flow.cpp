@@ -6,14 +6,11 @@
 #include "gfx/gfx.h"
 #include "play/play.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 
 namespace {
-
-void waitRetraces(int count) {
-  for (int i = 0; i < count; ++i) waitRetrace();
-}
 
 // The ship climbs 4 pixels every two retraces, shown and erased each time.
 void flyOut() {
@@ -35,7 +32,7 @@ void flyOut() {
 }
 
 void showPlanet() {
-  loadImage(game.dataFileName, &game.pictureImage, game.level + 2);
+  loadImage(game.dataFileName, &game.pictureImage, rledat::planetEntry(game.level));
   drawImage(0, 0, game.backdropImage);
   const Image& planet = game.pictureImage;
   drawImage(160 - planet.width / 2, 76 - planet.height / 2, planet);
@@ -57,7 +54,7 @@ void startLevel() {
   // A level restarted after a lost ship keeps its rocks, delay, shot and time.
   if (game.shipDied == 0) {
     game.rockCount += 1;
-    loadImage(game.dataFileName, &game.shotImage, game.level + 11);
+    loadImage(game.dataFileName, &game.shotImage, rledat::shotEntry(game.level));
     game.fireDelay -= 3;
     game.timeLeft = kCounterBias + game.levelTimeTable[game.level];
   }
