@@ -11,6 +11,7 @@
 
 #include "host/sdl/data_lookup.h"
 #include "host/sdl/player_copy.h"
+#include "res/rledat_layout.h"
 #include "support/files.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(SdlDataLookup, NothingFoundLeavesTheGameItsOwnName) {
 
 // An archive of `art` followed by an 80-byte score table of `scores`.
 std::string archive(const std::string& art, char scores) {
-  return art + std::string(host::window::kScoreTableBytes, scores);
+  return art + std::string(rledat::kScoreTailBytes, scores);
 }
 
 // Each start brings the copy in line with the installed art and keeps the

@@ -5,17 +5,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "host/common/demo_format.h"
+#include "res/rledat_layout.h"
 #include "sys/save_file.h"
 
 namespace host {
 
-std::size_t scoreTailSize(std::size_t fileSize) { return std::min(fileSize, kMaxScoreTail); }
+std::size_t scoreTailSize(std::size_t fileSize) { return fileSize - rledat::scoreTailOffset(fileSize); }
 
 ScratchFile::~ScratchFile() {
   if (fd_ >= 0) close(fd_);

@@ -35,6 +35,29 @@ class Writer {
   std::vector<std::uint8_t> out;
 };
 
+std::uint64_t getLe64(const std::uint8_t* b) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
+  return v;
+}
+
+enum class VarintFault { none, pastEnd, tooLarge, notShortest, tooLong };
+
+// The unsigned LEB128 number at `pos` into `v`, `pos` moved past what was
+// read, and what is wrong with it, if anything; a number not in its
+// shortest form still gives its value.
+VarintFault decodeVarint(std::span<const std::uint8_t> bytes, std::size_t& pos, std::uint64_t& v) {
+  v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (pos >= bytes.size()) return VarintFault::pastEnd;
+    const std::uint8_t b = bytes[pos++];
+    if (shift == 63 && b > 1) return VarintFault::tooLarge;
+    v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return b == 0 && shift > 0 ? VarintFault::notShortest : VarintFault::none;
+  }
+  return VarintFault::tooLong;
+}
+
 // Reads a payload whose checksum has been found good: anything wrong now is
 // a demo made wrongly, said with the offset in the file.
 class Reader {
@@ -42,24 +65,19 @@ class Reader {
   Reader(std::span<const std::uint8_t> bytes, std::size_t offset) : bytes_(bytes), offset_(offset) {}
 
   bool varint(std::uint64_t& v) {
-    v = 0;
     const std::size_t at = pos_;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (pos_ >= bytes_.size()) return fail("a number runs past the end", at);
-      const std::uint8_t b = bytes_[pos_++];
-      if (shift == 63 && b > 1) return fail("a number too large", at);
-      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-      if (!(b & 0x80)) {
-        if (b == 0 && shift > 0) return fail("a number not in its shortest form", at);
-        return true;
-      }
+    switch (decodeVarint(bytes_, pos_, v)) {
+      case VarintFault::none: return true;
+      case VarintFault::pastEnd: return fail("a number runs past the end", at);
+      case VarintFault::tooLarge: return fail("a number too large", at);
+      case VarintFault::notShortest: return fail("a number not in its shortest form", at);
+      case VarintFault::tooLong: break;
     }
     return fail("a number too long", at);
   }
   bool fixed64(std::uint64_t& v) {
     if (bytes_.size() - pos_ < 8) return fail("a hash runs past the end", pos_);
-    v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | bytes_[pos_ + static_cast<std::size_t>(i)];
+    v = getLe64(bytes_.data() + pos_);
     pos_ += 8;
     return true;
   }
@@ -195,7 +213,7 @@ bool readEnd(Reader& r, Demo& d) {
 bool readPayload(Reader& r, Demo& d) {
   std::uint8_t mode = 0;
   if (!r.sized(d.program, kMaxProgramText, "a program name too long") || !r.byte(mode) || !r.varint(d.dataSize) ||
-      !r.fixed64(d.dataChecksum) || !r.sized(d.scoreTail, kMaxScoreTail, "a score tail too long") ||
+      !r.fixed64(d.dataChecksum) || !r.sized(d.scoreTail, rledat::kScoreTailBytes, "a score tail too long") ||
       !r.varint(d.checkpointInterval)) {
     return false;
   }
@@ -211,11 +229,8 @@ bool readPayload(Reader& r, Demo& d) {
 // file cut short or not a demo at all.
 std::optional<std::uint64_t> envelopeVarint(std::span<const std::uint8_t> bytes, std::size_t& pos) {
   std::uint64_t v = 0;
-  for (int shift = 0; shift < 64 && pos < bytes.size(); shift += 7) {
-    const std::uint8_t b = bytes[pos++];
-    v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-    if (!(b & 0x80)) return v;
-  }
+  const VarintFault fault = decodeVarint(bytes, pos, v);
+  if (fault == VarintFault::none || fault == VarintFault::notShortest) return v;
   return std::nullopt;
 }
 
@@ -283,9 +298,7 @@ std::optional<Demo> readDemo(std::span<const std::uint8_t> bytes, std::string& e
     return std::nullopt;
   }
   const std::size_t checksumAt = pos + *size;
-  std::uint64_t stored = 0;
-  for (int i = 7; i >= 0; --i) stored = stored << 8 | bytes[checksumAt + static_cast<std::size_t>(i)];
-  if (stored != demoChecksum(bytes.first(checksumAt))) {
+  if (getLe64(bytes.data() + checksumAt) != demoChecksum(bytes.first(checksumAt))) {
     error = "it is damaged: its checksum does not match";
     return std::nullopt;
   }

@@ -13,7 +13,8 @@
 //     mode                    1 byte: the first character of the game's argument, 0 for none
 //     data size               varint
 //     data checksum           8 bytes: hash64 of the whole data file when the run began
-//     score tail              varint length (at most 80), then the file's last bytes then
+//     score tail              varint length (at most the score table's 80 bytes), then
+//                             the file's last bytes
 //     checkpoint interval     varint, frames
 //     answers                 varint number of runs, then each run:
 //                               tag 1 to 7 (a pc::InputPoll): one answer, varint (a key
@@ -33,13 +34,13 @@
 #include <vector>
 
 #include "pc/input_tap.h"
+#include "res/rledat_layout.h"
 #include "shell/version.h"
 
 namespace host {
 
 inline constexpr char kDemoMagic[8] = {'K', 'A', 'R', 'V', 'D', 'E', 'M', 'O'};
 inline constexpr std::uint64_t kDemoFormat = 2;
-inline constexpr std::size_t kMaxScoreTail = 80;
 inline constexpr int kMaxPeriod = 8;
 
 struct DemoAnswer {

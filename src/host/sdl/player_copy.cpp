@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "res/rledat_layout.h"
 #include "sys/read_file.h"
 #include "sys/save_file.h"
 
@@ -26,9 +27,8 @@ std::optional<Bytes> readAll(const std::string& path, std::string& error) {
   return bytes;
 }
 
-std::size_t artSize(const Bytes& archive) {
-  return archive.size() > kScoreTableBytes ? archive.size() - kScoreTableBytes : 0;
-}
+// The archive's last bytes are the high-score table; everything before is art.
+std::size_t artSize(const Bytes& archive) { return rledat::scoreTailOffset(archive.size()); }
 
 }  // namespace
 
@@ -51,8 +51,9 @@ CopyOutcome followInstalled(const std::string& installed, const std::string& cop
     }
     // The player's scores go on with the new art; a copy too short to hold
     // a table takes the installed one.
-    if (mine->size() >= kScoreTableBytes && fresh->size() >= kScoreTableBytes) {
-      std::copy(mine->end() - kScoreTableBytes, mine->end(), next.end() - kScoreTableBytes);
+    constexpr auto kTable = static_cast<std::ptrdiff_t>(rledat::kScoreTailBytes);
+    if (mine->size() >= rledat::kScoreTailBytes && fresh->size() >= rledat::kScoreTailBytes) {
+      std::copy(mine->end() - kTable, mine->end(), next.end() - kTable);
     }
   }
   fs::create_directories(fs::path(copy).parent_path(), ec);

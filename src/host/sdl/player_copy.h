@@ -7,9 +7,6 @@
 
 namespace host::window {
 
-// The archive's last bytes: the high-score table; everything before is art.
-inline constexpr std::size_t kScoreTableBytes = 80;
-
 struct CopyOutcome {
   enum class Kind { kept, made, refreshed, failed };
   Kind kind = Kind::failed;
