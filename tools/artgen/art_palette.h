@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "res/rledat_layout.h"
+
 namespace art {
 
 struct Ramp {
@@ -37,11 +39,11 @@ class ArtPalette {
   std::uint8_t colour(const std::string& name) const { return ramp(name)[0]; }
   // Red, green and blue of entry i, 0 to 63 each.
   std::array<std::uint8_t, 3> rgb(int i) const;
-  const std::array<std::uint8_t, 768>& triples() const { return triples_; }
+  const rledat::PaletteBytes& triples() const { return triples_; }
   const std::map<std::string, Ramp>& ramps() const { return ramps_; }
 
  private:
-  std::array<std::uint8_t, 768> triples_{};
+  rledat::PaletteBytes triples_{};
   std::map<std::string, Ramp> ramps_;
 };
 

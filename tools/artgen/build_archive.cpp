@@ -5,6 +5,7 @@
 
 #include "artgen/pictures/pictures.h"
 #include "datlib/shipped_scores.h"
+#include "res/rledat_layout.h"
 
 namespace art {
 
@@ -67,27 +68,33 @@ BuiltArchive paintArchive(const ArtSet& art) {
   const Canvas backdrop = pics.back().canvas;
   for (int k = 0; k < kPlanetCount; ++k) {
     Canvas planet = drawPlanet(art, k, backdrop);
-    pics.push_back({std::string(k + 4 < 10 ? "0" : "") + std::to_string(k + 4) + "_" + kPlanetNames[k], planet});
+    const int entry = rledat::planetEntry(k + 2);
+    pics.push_back({std::string(entry < 10 ? "0" : "") + std::to_string(entry) + "_" + kPlanetNames[k], planet});
   }
   pics.push_back({"11_keepsake", drawKeepsake(art)});
   for (int level = 1; level <= 8; ++level)
-    pics.push_back({std::to_string(level + 11) + "_shot" + std::to_string(level), art.sprite("shot_" + std::to_string(level))});
+    pics.push_back({std::to_string(rledat::shotEntry(level)) + "_shot" + std::to_string(level),
+                    art.sprite("shot_" + std::to_string(level))});
   pics.push_back({"20_ship", art.sprite("ship")});
   pics.push_back({"21_ship_shielded", art.sprite("ship_shielded")});
-  for (int k = 0; k < 5; ++k) pics.push_back({std::to_string(22 + k) + "_rock" + std::to_string(k), art.sprite("rock_" + std::to_string(k))});
   for (int k = 0; k < 5; ++k)
-    pics.push_back({std::to_string(27 + k) + "_explosion" + std::to_string(k), art.sprite("explosion_" + std::to_string(k))});
+    pics.push_back({std::to_string(rledat::rockEntry(k)) + "_rock" + std::to_string(k), art.sprite("rock_" + std::to_string(k))});
+  for (int k = 0; k < 5; ++k)
+    pics.push_back({std::to_string(rledat::explosionEntry(k)) + "_explosion" + std::to_string(k),
+                    art.sprite("explosion_" + std::to_string(k))});
   pics.push_back({"32_score_list", drawScoreList(art)});
   pics.push_back({"33_score_entry", drawScoreEntry(art)});
 
-  for (int i : {0, 2, 3, 32}) checkSize(pics[i], 320, 200);
-  for (int i = 12; i <= 19; ++i) checkSize(pics[i], 22, 10);
-  checkSize(pics[21], pics[20].canvas.width(), pics[20].canvas.height());
-  for (int i = 22; i <= 31; ++i) checkSize(pics[i], 27, 23);
+  for (int i : {rledat::kIntroEntry, rledat::kInfoPageEntry, rledat::kBackdropEntry, rledat::kScoreListEntry})
+    checkSize(pics[i], 320, 200);
+  for (int level = 1; level <= 8; ++level) checkSize(pics[rledat::shotEntry(level)], 22, 10);
+  const Canvas& ship = pics[rledat::kShipEntry].canvas;
+  checkSize(pics[rledat::kShieldedShipEntry], ship.width(), ship.height());
+  for (int i = rledat::kFirstRockEntry; i < rledat::kScoreListEntry; ++i) checkSize(pics[i], 27, 23);
   for (std::size_t i = 0; i < pics.size(); ++i) {
     const Canvas& c = pics[i].canvas;
     need(c.width() >= 1 && c.height() >= 1 && c.width() * c.height() <= 65535, pics[i].name + " has a bad size");
-    if (i == 33)
+    if (i == rledat::kScoreEntryEntry)
       checkNoStarColours(pics[i], 104, 86, 127, 93);
     else
       checkNoStarColours(pics[i], 0, 0, -1, -1);

@@ -8,7 +8,7 @@
 
 namespace art {
 
-bool writePng(const std::string& path, const Canvas& c, const std::array<std::uint8_t, 768>& palette, int scale) {
+bool writePng(const std::string& path, const Canvas& c, const rledat::PaletteBytes& palette, int scale) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

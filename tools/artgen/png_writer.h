@@ -6,11 +6,12 @@
 #include <string>
 
 #include "artgen/canvas.h"
+#include "res/rledat_layout.h"
 
 namespace art {
 
 // Each pixel becomes scale by scale, in the palette's colours widened from
 // six bits to eight. Returns false if the file cannot be written.
-bool writePng(const std::string& path, const Canvas& c, const std::array<std::uint8_t, 768>& palette, int scale);
+bool writePng(const std::string& path, const Canvas& c, const rledat::PaletteBytes& palette, int scale);
 
 }  // namespace art

@@ -8,6 +8,7 @@
 #include "artgen/png_writer.h"
 #include "artgen/rng.h"
 #include "artgen/text.h"
+#include "res/rledat_layout.h"
 
 namespace art {
 
@@ -46,11 +47,11 @@ Canvas playScreen(const BuiltArchive& b) {
   c.frame(240, 3, 314, 13, 20);
   c.frame(240, 15, 314, 20, 20);
   c.fill(241, 16, 241 + 40, 19, 50);
-  c.blit(b.pictures[22].canvas, 40, 60);
-  c.blit(b.pictures[24].canvas, 250, 120);
-  c.blit(b.pictures[28].canvas, 120, 40);
-  c.blit(b.pictures[15].canvas, 150, 110);
-  c.blit(b.pictures[20].canvas, 140, 150);
+  c.blit(b.pictures[rledat::rockEntry(0)].canvas, 40, 60);
+  c.blit(b.pictures[rledat::rockEntry(2)].canvas, 250, 120);
+  c.blit(b.pictures[rledat::explosionEntry(1)].canvas, 120, 40);
+  c.blit(b.pictures[rledat::shotEntry(4)].canvas, 150, 110);
+  c.blit(b.pictures[rledat::kShipEntry].canvas, 140, 150);
   return c;
 }
 
@@ -67,7 +68,7 @@ bool writePreviews(const BuiltArchive& b, const std::string& dir) {
   // The title as the menu shows it, Play lit, the other labels plain.
   Canvas title(320, 200);
   sprinkleStars(title, 3);
-  title.blit(b.pictures[1].canvas, 80, 50);
+  title.blit(b.pictures[rledat::kTitleEntry].canvas, 80, 50);
   sprinkleStars(title, 4);
   auto menu = palette;
   for (int i = 241; i <= 244; ++i) menu[i * 3] = 0, menu[i * 3 + 1] = 12, menu[i * 3 + 2] = 12;
@@ -75,8 +76,8 @@ bool writePreviews(const BuiltArchive& b, const std::string& dir) {
   ok &= writePng(dir + "/screen_title.png", title, menu, 2);
 
   for (int k = 0; k < kPlanetCount; ++k) {
-    Canvas s = b.pictures[3].canvas;
-    const Canvas& planet = b.pictures[4 + k].canvas;
+    Canvas s = b.pictures[rledat::kBackdropEntry].canvas;
+    const Canvas& planet = b.pictures[rledat::planetEntry(k + 2)].canvas;
     s.blit(planet, 160 - planet.width() / 2, 76 - planet.height() / 2);
     drawTextBox(s, 127, 0, kPlanetNames[k], 8);
     ok &= writePng(dir + "/screen_planet_" + kPlanetNames[k] + ".png", s, palette, 2);
@@ -84,30 +85,30 @@ bool writePreviews(const BuiltArchive& b, const std::string& dir) {
 
   Canvas entry = playScreen(b);
   ok &= writePng(dir + "/screen_play.png", entry, palette, 2);
-  entry.blit(b.pictures[33].canvas, 80, 50);
+  entry.blit(b.pictures[rledat::kScoreEntryEntry].canvas, 80, 50);
   drawChars(entry, "AB", 184, 136, 252, 3);
   ok &= writePng(dir + "/screen_entry.png", entry, palette, 2);
 
-  Canvas list = b.pictures[32].canvas;
+  Canvas list = b.pictures[rledat::kScoreListEntry].canvas;
   const auto& t = b.archive.scores;
-  for (int i = 0; i < 10; ++i) {
-    const std::uint8_t* r = t.data() + 8 * i;
-    const long units = static_cast<long>(r[3] | r[4] << 8 | r[5] << 16 | static_cast<unsigned long>(r[6]) << 24);
-    drawChars(list, std::string(reinterpret_cast<const char*>(r), 3), 68, 45 + 9 * i, 0, 186);
-    drawChars(list, std::to_string(units * 500), 137, 45 + 9 * i, 0, 186);
-    drawChars(list, std::string(1, static_cast<char>(r[7])), 241, 45 + 9 * i, 0, 186);
+  for (int i = 0; i < static_cast<int>(rledat::kScoreRecords); ++i) {
+    const std::uint8_t* r = t.data() + rledat::kScoreRecordBytes * static_cast<std::size_t>(i);
+    const long points = static_cast<long>(rledat::recordUnits(r)) * rledat::kPointsPerUnit;
+    drawChars(list, std::string(reinterpret_cast<const char*>(r), rledat::kInitials), 68, 45 + 9 * i, 0, 186);
+    drawChars(list, std::to_string(points), 137, 45 + 9 * i, 0, 186);
+    drawChars(list, std::string(1, static_cast<char>(r[rledat::kLevelMarkOffset])), 241, 45 + 9 * i, 0, 186);
   }
   ok &= writePng(dir + "/screen_list.png", list, palette, 2);
 
   // Every sprite on one sheet, large.
   Canvas sheet(200, 130, 0);
-  sheet.blit(b.pictures[20].canvas, 2, 2);
-  sheet.blit(b.pictures[21].canvas, 46, 2);
+  sheet.blit(b.pictures[rledat::kShipEntry].canvas, 2, 2);
+  sheet.blit(b.pictures[rledat::kShieldedShipEntry].canvas, 46, 2);
   for (int k = 0; k < 5; ++k) {
-    sheet.blit(b.pictures[22 + k].canvas, 2 + 30 * k, 56);
-    sheet.blit(b.pictures[27 + k].canvas, 2 + 30 * k, 82);
+    sheet.blit(b.pictures[rledat::rockEntry(k)].canvas, 2 + 30 * k, 56);
+    sheet.blit(b.pictures[rledat::explosionEntry(k)].canvas, 2 + 30 * k, 82);
   }
-  for (int k = 0; k < 8; ++k) sheet.blit(b.pictures[12 + k].canvas, 92 + 26 * (k % 4), 4 + 14 * (k / 4));
+  for (int k = 0; k < 8; ++k) sheet.blit(b.pictures[rledat::shotEntry(k + 1)].canvas, 92 + 26 * (k % 4), 4 + 14 * (k / 4));
   ok &= writePng(dir + "/sheet_sprites.png", sheet, palette, 4);
 
   Canvas level(320, 200);

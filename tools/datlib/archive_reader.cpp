@@ -24,18 +24,18 @@ int lastToCount(std::uint16_t last) { return static_cast<std::int16_t>(last) + 1
 }  // namespace
 
 ArchiveLayout readLayout(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-  if (bytes.size() < kFirstEntry + kScoreBytes)
+  constexpr std::size_t kLeast = rledat::kFirstEntry + rledat::kScoreTailBytes;
+  if (bytes.size() < kLeast)
     throw DataError(name + ": too short for an RLEDAT archive (" + std::to_string(bytes.size()) +
-                    " bytes; header, palette and score table alone take " + std::to_string(kFirstEntry + kScoreBytes) +
-                    ")");
+                    " bytes; header, palette and score table alone take " + std::to_string(kLeast) + ")");
   ArchiveLayout layout;
   std::copy_n(bytes.begin(), layout.magic.size(), layout.magic.begin());
-  layout.word6 = get16(bytes, 6);
-  std::copy_n(bytes.begin() + kHeaderBytes, kPaletteBytes, layout.palette.begin());
-  const std::size_t tableStart = bytes.size() - kScoreBytes;
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(tableStart), kScoreBytes, layout.scores.begin());
+  layout.word6 = get16(bytes, rledat::kWordOffset);
+  std::copy_n(bytes.begin() + rledat::kPaletteOffset, rledat::kPaletteBytes, layout.palette.begin());
+  const std::size_t tableStart = rledat::scoreTailOffset(bytes.size());
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(tableStart), rledat::kScoreTailBytes, layout.scores.begin());
 
-  std::size_t at = kFirstEntry;
+  std::size_t at = rledat::kFirstEntry;
   while (at < tableStart) {
     const std::string entry = name + ": entry " + std::to_string(layout.entries.size());
     if (tableStart - at < 8)

@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "datlib/archive_writer.h"
+#include "res/rledat_layout.h"
 
 namespace dat {
-
-inline constexpr std::size_t kHeaderBytes = 8;
-inline constexpr std::size_t kPaletteBytes = 768;
-inline constexpr std::size_t kFirstEntry = kHeaderBytes + kPaletteBytes;
-inline constexpr std::size_t kScoreBytes = 80;
 
 struct EntryInfo {
   std::size_t offset = 0;  // of its 8-byte header
@@ -25,11 +21,11 @@ struct EntryInfo {
 };
 
 struct ArchiveLayout {
-  std::array<std::uint8_t, 6> magic{};
+  std::array<std::uint8_t, rledat::kMagicBytes> magic{};
   std::uint16_t word6 = 0;
-  std::array<std::uint8_t, kPaletteBytes> palette{};
+  rledat::PaletteBytes palette{};
   std::vector<EntryInfo> entries;
-  std::array<std::uint8_t, kScoreBytes> scores{};
+  rledat::ScoreTail scores{};
 };
 
 // The layout of the archive `bytes` (`name` is for messages). DataError

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "res/rledat_layout.h"
+
 namespace dat {
 
 // An indexed picture, rows from the top, each row left to right, packed.
@@ -17,11 +19,11 @@ struct Picture {
 };
 
 struct Archive {
-  std::array<std::uint8_t, 6> magic{{'R', 'L', 'E', 'D', 'A', 'T'}};
+  std::array<std::uint8_t, rledat::kMagicBytes> magic{{'R', 'L', 'E', 'D', 'A', 'T'}};
   std::uint16_t word6 = 0;
-  std::array<std::uint8_t, 768> palette{};  // 256 triples, 6-bit
+  rledat::PaletteBytes palette{};
   std::vector<Picture> entries;
-  std::array<std::uint8_t, 80> scores{};
+  rledat::ScoreTail scores{};
 };
 
 // Runs of at most 63; a single pixel of C0h to FFh is coded as a run of one.

@@ -36,8 +36,8 @@ Manifest parseManifest(const std::string& text, const std::string& name) {
     const std::string where = name + " line " + std::to_string(line);
     const std::string& key = words[0];
     if (key == "header") {
-      if (words.size() != 7) throw DataError(where + ": expected \"header\" and six hex bytes");
-      for (std::size_t i = 0; i < 6; ++i) {
+      if (words.size() != rledat::kMagicBytes + 1) throw DataError(where + ": expected \"header\" and six hex bytes");
+      for (std::size_t i = 0; i < rledat::kMagicBytes; ++i) {
         const std::string& hex = words[i + 1];
         if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
             !std::isxdigit(static_cast<unsigned char>(hex[1])))

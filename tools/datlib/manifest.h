@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "res/rledat_layout.h"
+
 namespace dat {
 
 struct EntrySize {
@@ -16,7 +18,7 @@ struct EntrySize {
 };
 
 struct Manifest {
-  std::array<std::uint8_t, 6> magic{};
+  std::array<std::uint8_t, rledat::kMagicBytes> magic{};
   std::uint16_t word6 = 0;
   std::vector<EntrySize> entries;
 };

@@ -6,20 +6,20 @@
 
 namespace dat {
 
-std::string formatPalette(const std::array<std::uint8_t, 768>& palette) {
+std::string formatPalette(const rledat::PaletteBytes& palette) {
   std::string text;
-  for (std::size_t i = 0; i < 768; i += 3)
+  for (std::size_t i = 0; i < rledat::kPaletteBytes; i += 3)
     text +=
         std::to_string(palette[i]) + " " + std::to_string(palette[i + 1]) + " " + std::to_string(palette[i + 2]) + "\n";
   return text;
 }
 
-std::array<std::uint8_t, 768> parsePalette(const std::string& text, const std::string& name) {
-  std::array<std::uint8_t, 768> palette{};
+rledat::PaletteBytes parsePalette(const std::string& text, const std::string& name) {
+  rledat::PaletteBytes palette{};
   std::size_t triples = 0;
   forEachDataLine(text, [&](int line, const std::vector<std::string>& words) {
     const std::string where = name + " line " + std::to_string(line);
-    if (triples == 256) throw DataError(where + ": more than 256 colours");
+    if (triples == rledat::kPaletteColours) throw DataError(where + ": more than 256 colours");
     if (words.size() != 3) throw DataError(where + ": expected three numbers \"r g b\"");
     for (std::size_t c = 0; c < 3; ++c) {
       std::int64_t v = 0;
@@ -28,7 +28,7 @@ std::array<std::uint8_t, 768> parsePalette(const std::string& text, const std::s
     }
     ++triples;
   });
-  if (triples != 256) throw DataError(name + ": " + std::to_string(triples) + " colours, expected 256");
+  if (triples != rledat::kPaletteColours) throw DataError(name + ": " + std::to_string(triples) + " colours, expected 256");
   return palette;
 }
 

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "res/rledat_layout.h"
+
 namespace dat {
 
-std::string formatPalette(const std::array<std::uint8_t, 768>& palette);
+std::string formatPalette(const rledat::PaletteBytes& palette);
 // DataError naming `name` and the line for anything but 256 triples of
 // byte values.
-std::array<std::uint8_t, 768> parsePalette(const std::string& text, const std::string& name);
+rledat::PaletteBytes parsePalette(const std::string& text, const std::string& name);
 
 }  // namespace dat

@@ -123,7 +123,7 @@ bool decodeInto(PngContext& ctx, Picture& picture) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const std::array<std::uint8_t, 768>& palette) {
+std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const rledat::PaletteBytes& palette) {
   png_color colours[256];
   for (int i = 0; i < 256; ++i)
     colours[i] = {widenIntensity(palette[3 * i]), widenIntensity(palette[3 * i + 1]),

@@ -16,7 +16,7 @@ std::uint8_t widenIntensity(std::uint8_t sixBit);
 
 // The picture as an 8-bit indexed PNG whose colour table is the archive's
 // 256 six-bit triples widened to 8 bits.
-std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const std::array<std::uint8_t, 768>& palette);
+std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const rledat::PaletteBytes& palette);
 
 using Rgb = std::array<std::uint8_t, 3>;
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "datlib/score_text.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +13,7 @@ namespace dat {
 
 namespace {
 
-constexpr std::int64_t kPointsPerUnit = 500;
+constexpr std::int64_t kPointsPerUnit = rledat::kPointsPerUnit;
 
 std::string escape(const std::uint8_t* bytes, std::size_t count) {
   std::string out;
@@ -48,16 +47,12 @@ bool unescape(const std::string& word, std::vector<std::uint8_t>& out) {
   return true;
 }
 
-std::int32_t storedUnits(const ScoreTail& tail, std::size_t record) {
-  const std::uint8_t* b = tail.data() + record * 8 + 3;
-  return static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
-}
-
 std::string recordWords(const ScoreTail& tail, std::size_t record, const char* format) {
-  const std::uint8_t* r = tail.data() + record * 8;
+  const std::uint8_t* r = tail.data() + record * rledat::kScoreRecordBytes;
   char line[96];
-  std::snprintf(line, sizeof line, format, escape(r, 3).c_str(),
-                static_cast<long long>(storedUnits(tail, record) * kPointsPerUnit), escape(r + 7, 1).c_str());
+  std::snprintf(line, sizeof line, format, escape(r, rledat::kInitials).c_str(),
+                static_cast<long long>(rledat::recordUnits(r) * kPointsPerUnit),
+                escape(r + rledat::kLevelMarkOffset, 1).c_str());
   return line;
 }
 
@@ -67,7 +62,7 @@ std::string formatScoreFile(const ScoreTail& tail) {
   std::string text =
       "# High scores, best first: initials, points, level (1 to 8, or C for a won game).\n"
       "# Bytes outside printable ASCII, and space, '#' and '\\', are written \\xHH.\n";
-  for (std::size_t i = 0; i < 10; ++i) text += recordWords(tail, i, "%s %lld %s\n");
+  for (std::size_t i = 0; i < rledat::kScoreRecords; ++i) text += recordWords(tail, i, "%s %lld %s\n");
   return text;
 }
 
@@ -76,10 +71,10 @@ ScoreTail parseScoreFile(const std::string& text, const std::string& name) {
   std::size_t records = 0;
   forEachDataLine(text, [&](int line, const std::vector<std::string>& words) {
     const std::string where = name + " line " + std::to_string(line);
-    if (records == 10) throw DataError(where + ": more than ten scores");
+    if (records == rledat::kScoreRecords) throw DataError(where + ": more than ten scores");
     if (words.size() != 3) throw DataError(where + ": expected \"initials points level\"");
     std::vector<std::uint8_t> initials;
-    if (!unescape(words[0], initials) || initials.size() != 3)
+    if (!unescape(words[0], initials) || initials.size() != rledat::kInitials)
       throw DataError(where + ": initials \"" + words[0] + "\" are not three characters");
     std::int64_t points = 0;
     if (!parseNumber(words[1], INT32_MIN * kPointsPerUnit, INT32_MAX * kPointsPerUnit, points) ||
@@ -88,20 +83,17 @@ ScoreTail parseScoreFile(const std::string& text, const std::string& name) {
     std::vector<std::uint8_t> mark;
     if (!unescape(words[2], mark) || mark.size() != 1)
       throw DataError(where + ": level \"" + words[2] + "\" is not one character");
-    std::uint8_t* r = tail.data() + records * 8;
-    std::copy(initials.begin(), initials.end(), r);
-    const auto units = static_cast<std::uint32_t>(static_cast<std::int32_t>(points / kPointsPerUnit));
-    for (int b = 0; b < 4; ++b) r[3 + b] = static_cast<std::uint8_t>(units >> (8 * b));
-    r[7] = mark[0];
+    rledat::putRecord(tail.data() + records * rledat::kScoreRecordBytes, reinterpret_cast<const char*>(initials.data()),
+                      static_cast<std::int32_t>(points / kPointsPerUnit), static_cast<char>(mark[0]));
     ++records;
   });
-  if (records != 10) throw DataError(name + ": " + std::to_string(records) + " scores, expected ten");
+  if (records != rledat::kScoreRecords) throw DataError(name + ": " + std::to_string(records) + " scores, expected ten");
   return tail;
 }
 
 std::string formatScoreTable(const ScoreTail& tail) {
   std::string text = "Rank  Initials        Points  Level\n";
-  for (std::size_t i = 0; i < 10; ++i) {
+  for (std::size_t i = 0; i < rledat::kScoreRecords; ++i) {
     char rank[8];
     std::snprintf(rank, sizeof rank, "%4zu  ", i + 1);
     text += rank + recordWords(tail, i, "%-12s %10lld  %s\n");

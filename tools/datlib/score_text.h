@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The high-score tail of the data file as text. Each of its ten 8-byte
-// records is three initials, the points divided by 500 (signed 32-bit,
-// little-endian) and the level mark. Bytes that are not printable ASCII,
-// and space, '#' and '\', are written \xHH so that every tail survives the
-// trip through text.
+// The high-score tail of the data file as text. Bytes that are not
+// printable ASCII, and space, '#' and '\', are written \xHH so that every
+// tail survives the trip through text.
 #pragma once
-#include <array>
-#include <cstdint>
 #include <string>
+
+#include "res/rledat_layout.h"
 
 namespace dat {
 
-using ScoreTail = std::array<std::uint8_t, 80>;
+using rledat::ScoreTail;
 
 // The tail as scores.txt: one line "initials points level" per record.
 std::string formatScoreFile(const ScoreTail& tail);

@@ -55,7 +55,7 @@ dat::Picture readPcxPicture(const std::string& path) {
 }
 
 void warnOfOtherColours(const std::string& path, const dat::Picture& picture, const std::vector<dat::Rgb>& colours,
-                        const std::array<std::uint8_t, 768>& palette) {
+                        const rledat::PaletteBytes& palette) {
   bool used[256] = {};
   for (std::uint8_t p : picture.pixels) used[p] = true;
   int differing = 0;
@@ -100,7 +100,7 @@ std::multimap<long, std::string> findEntryFiles(const std::string& dir) {
   return found;
 }
 
-dat::Picture readEntryPicture(const std::string& path, const std::array<std::uint8_t, 768>& palette) {
+dat::Picture readEntryPicture(const std::string& path, const rledat::PaletteBytes& palette) {
   if (endsWith(path, ".pcx")) return readPcxPicture(path);
   std::vector<dat::Rgb> colours;
   dat::Picture picture = dat::decodeIndexedPng(dat::readFileBytes(path), path, &colours);

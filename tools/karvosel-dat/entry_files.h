@@ -20,4 +20,4 @@ std::multimap<long, std::string> findEntryFiles(const std::string& dir);
 // read with the game's PCX reader. DataError for anything else. A PNG's
 // colour table is compared with `palette` and a difference reported as a
 // warning, since build keeps indices, not colours.
-dat::Picture readEntryPicture(const std::string& path, const std::array<std::uint8_t, 768>& palette);
+dat::Picture readEntryPicture(const std::string& path, const rledat::PaletteBytes& palette);

@@ -14,24 +14,26 @@ namespace {
 
 // What the game uses each entry for.
 std::string entryUse(std::size_t entry) {
+  using namespace rledat;
   const auto n = [](std::size_t v) { return std::to_string(v); };
-  if (entry == 0) return "intro picture";
-  if (entry == 1) return "title picture";
-  if (entry == 2) return "information page";
-  if (entry == 3) return "level-cleared backdrop";
-  if (entry <= 10) return "planet, level " + n(entry - 2);
-  if (entry == 11) return "never loaded";
-  if (entry <= 19) return "shot, level " + n(entry - 11);
-  if (entry == 20) return "ship";
-  if (entry == 21) return "shielded ship";
-  if (entry <= 26) return "rock " + n(entry - 22);
-  if (entry <= 31) return "explosion frame " + n(entry - 27);
-  if (entry == 32) return "high-score list background";
-  if (entry == 33) return "high-score entry picture";
+  const auto first = [](std::int16_t e) { return static_cast<std::size_t>(e); };
+  if (entry == first(kIntroEntry)) return "intro picture";
+  if (entry == first(kTitleEntry)) return "title picture";
+  if (entry == first(kInfoPageEntry)) return "information page";
+  if (entry == first(kBackdropEntry)) return "level-cleared backdrop";
+  if (entry < first(kUnusedEntry)) return "planet, level " + n(entry - first(planetEntry(0)));
+  if (entry == first(kUnusedEntry)) return "never loaded";
+  if (entry < first(kShipEntry)) return "shot, level " + n(entry - first(shotEntry(0)));
+  if (entry == first(kShipEntry)) return "ship";
+  if (entry == first(kShieldedShipEntry)) return "shielded ship";
+  if (entry < first(kFirstExplosionEntry)) return "rock " + n(entry - first(kFirstRockEntry));
+  if (entry < first(kScoreListEntry)) return "explosion frame " + n(entry - first(kFirstExplosionEntry));
+  if (entry == first(kScoreListEntry)) return "high-score list background";
+  if (entry == first(kScoreEntryEntry)) return "high-score entry picture";
   return "not used by the game";
 }
 
-std::string headerText(const std::array<std::uint8_t, 6>& magic) {
+std::string headerText(const std::array<std::uint8_t, rledat::kMagicBytes>& magic) {
   std::string hex, text;
   bool printable = true;
   for (std::uint8_t b : magic) {
@@ -84,7 +86,7 @@ int showScores(const std::string& file) {
 int resetScores(const std::string& file) {
   std::vector<std::uint8_t> bytes = dat::readFileBytes(file);
   dat::readLayout(bytes, file);  // only a sound archive has its tail where we write
-  const std::array<std::uint8_t, 80> shipped = dat::shippedScores();
+  const rledat::ScoreTail shipped = dat::shippedScores();
   std::copy(shipped.begin(), shipped.end(), bytes.end() - static_cast<std::ptrdiff_t>(shipped.size()));
   dat::writeFileOrThrow(file, bytes);
   std::printf("%s: high scores reset to\n%s", file.c_str(), dat::formatScoreTable(shipped).c_str());
