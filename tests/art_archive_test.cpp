@@ -20,6 +20,7 @@
 
 #include "datlib/shipped_scores.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "support/pc_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ const std::string kDataFile = KARVOSEL_BINARY_DIR "/KARVOSEL.DAT";
 const std::string kBuilder = KARVOSEL_BINARY_DIR "/tools/artgen/karvosel-artgen";
 const std::string kArtDir = KARVOSEL_SOURCE_DIR "/art";
 
-constexpr int kEntries = 34;
+constexpr int kEntries = rledat::kEntryCount;
 constexpr int kTitleX = 80, kTitleY = 50;  // where the game draws entries 1 and 33
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
@@ -70,7 +71,10 @@ class ArtArchiveTest : public testpc::PcTest {
     std::free(slot.pixels);
     return p;
   }
-  Rgb colour(int i) const { return {bytes[8 + 3 * i], bytes[8 + 3 * i + 1], bytes[8 + 3 * i + 2]}; }
+  Rgb colour(int i) const {
+    const std::uint8_t* t = bytes.data() + rledat::kPaletteOffset + 3 * i;
+    return {t[0], t[1], t[2]};
+  }
 
   std::vector<std::uint8_t> bytes;
 };
@@ -95,14 +99,14 @@ fs::path freshDir(const std::string& name) {
 }
 
 TEST_F(ArtArchiveTest, HoldsEntriesZeroToThirtyThreeThenTheScoreTail) {
-  ASSERT_GE(bytes.size(), 776u + 80u);
-  std::size_t at = 776;
+  ASSERT_GE(bytes.size(), rledat::kFirstEntry + rledat::kScoreTailBytes);
+  std::size_t at = rledat::kFirstEntry;
   for (int entry = 0; entry < kEntries; ++entry) {
-    ASSERT_LE(at + 8, bytes.size()) << "entry " << entry;
+    ASSERT_LE(at + rledat::kEntryHeaderBytes, bytes.size()) << "entry " << entry;
     const std::size_t length = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::size_t{bytes[at + 3]} << 24;
-    at += 8 + length;
+    at += rledat::kEntryHeaderBytes + length;
   }
-  EXPECT_EQ(bytes.size() - at, 80u) << "anything between entry 33 and the tail";
+  EXPECT_EQ(bytes.size() - at, rledat::kScoreTailBytes) << "anything between entry 33 and the tail";
 }
 
 TEST_F(ArtArchiveTest, IsDrawnTheSameOnEveryRun) {
@@ -128,12 +132,12 @@ TEST_F(ArtArchiveTest, PictureSizesAreThoseTheGameAssumes) {
       EXPECT_EQ(p.width, s.width) << "entry " << e;
       EXPECT_EQ(p.height, s.height) << "entry " << e;
     }
-  const Picture ship = load(20), shielded = load(21);
+  const Picture ship = load(rledat::kShipEntry), shielded = load(rledat::kShieldedShipEntry);
   EXPECT_EQ(shielded.width, ship.width);
   EXPECT_EQ(shielded.height, ship.height);
   // The ship must fit between the clamp bounds of the play field.
   EXPECT_LE(ship.height, 100);
-  for (int e = 4; e <= 11; ++e) {
+  for (int e = rledat::planetEntry(2); e <= rledat::kUnusedEntry; ++e) {
     const Picture p = load(e);
     EXPECT_GT(p.width, 0) << "entry " << e;
     EXPECT_LE(p.width * p.height, 65535) << "entry " << e;
@@ -142,7 +146,8 @@ TEST_F(ArtArchiveTest, PictureSizesAreThoseTheGameAssumes) {
 
 TEST_F(ArtArchiveTest, PaletteGivesTheGameItsColours) {
   EXPECT_EQ(colour(0).sum(), 0) << "the background is black";
-  for (int i = 0; i < 256 * 3; ++i) ASSERT_LE(bytes[8 + i], 63) << "palette byte " << i;
+  for (std::size_t i = 0; i < rledat::kPaletteBytes; ++i)
+    ASSERT_LE(bytes[rledat::kPaletteOffset + i], 63) << "palette byte " << i;
   // Stars brighten with their speed; the popup fades from 20 down to 4.
   for (int i = 2; i <= 3; ++i) EXPECT_GT(colour(i).sum(), colour(i - 1).sum()) << i;
   EXPECT_GT(colour(1).sum(), 0);
@@ -165,14 +170,14 @@ TEST_F(ArtArchiveTest, PicturesLeaveTheStarColoursAlone) {
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
         const int c = p.at(x, y);
-        if (c >= 1 && c <= 3 && !(e == 33 && c == 3 && field.holds(x, y))) ++strays;
+        if (c >= 1 && c <= 3 && !(e == rledat::kScoreEntryEntry && c == 3 && field.holds(x, y))) ++strays;
       }
     EXPECT_EQ(strays, 0) << "entry " << e;
   }
 }
 
 TEST_F(ArtArchiveTest, TitleLabelsLieOnTheMenuHotSpots) {
-  const Picture title = load(1);
+  const Picture title = load(rledat::kTitleEntry);
   struct Label {
     int colour;
     Rect spot;  // screen pixels
@@ -196,7 +201,7 @@ TEST_F(ArtArchiveTest, TitleLabelsLieOnTheMenuHotSpots) {
 }
 
 TEST_F(ArtArchiveTest, EntryScreenPaintsTheInitialsFieldInColourThree) {
-  const Picture entry = load(33);
+  const Picture entry = load(rledat::kScoreEntryEntry);
   ASSERT_GE(kTitleY + entry.height - 1, 150);
   ASSERT_GE(kTitleX + entry.width - 1, 207);
   for (int y = 136; y <= 143; ++y)
@@ -204,7 +209,7 @@ TEST_F(ArtArchiveTest, EntryScreenPaintsTheInitialsFieldInColourThree) {
 }
 
 TEST_F(ArtArchiveTest, ScoreListPanelIsPlainUnderTheRows) {
-  const Picture list = load(32);
+  const Picture list = load(rledat::kScoreListEntry);
   for (int y = 40; y <= 140; ++y)
     for (int x = 62; x <= 254; ++x) ASSERT_EQ(list.at(x, y), 186) << x << "," << y;
 }
@@ -213,8 +218,8 @@ TEST_F(ArtArchiveTest, ScoreListPanelIsPlainUnderTheRows) {
 // both; the planet's rectangle must blend into the backdrop, and the box's
 // unpainted inner row and column must match the colour under its text.
 TEST_F(ArtArchiveTest, PlanetsAndNameBoxSitSeamlesslyOnTheBackdrop) {
-  const Picture backdrop = load(3);
-  for (int e = 4; e <= 10; ++e) {
+  const Picture backdrop = load(rledat::kBackdropEntry);
+  for (int e = rledat::planetEntry(2); e <= rledat::planetEntry(8); ++e) {
     const Picture planet = load(e);
     const int x0 = 160 - planet.width / 2, y0 = 76 - planet.height / 2;
     ASSERT_GE(x0, 0) << "entry " << e;
@@ -252,26 +257,26 @@ TEST_F(ArtArchiveTest, SpritesStandOnBlackAndDifferFromEachOther) {
     }
   }
   // The shot leaves from the ship's top centre: the nose is there.
-  const Picture ship = load(20);
+  const Picture ship = load(rledat::kShipEntry);
   EXPECT_NE(ship.at(ship.width / 2, 1) | ship.at(ship.width / 2 - 1, 1), 0);
-  EXPECT_NE(load(21).pixels, ship.pixels);
+  EXPECT_NE(load(rledat::kShieldedShipEntry).pixels, ship.pixels);
 }
 
 TEST_F(ArtArchiveTest, ScoreTailIsTenOrderedEntriesOfWholeRocks) {
-  const std::vector<std::uint8_t> tail(bytes.end() - 80, bytes.end());
+  const std::vector<std::uint8_t> tail(bytes.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(bytes.size())),
+                                       bytes.end());
   const auto shipped = dat::shippedScores();
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), shipped.begin()));
   std::int32_t previous = INT32_MAX;
-  for (int i = 0; i < 10; ++i) {
-    const std::uint8_t* r = tail.data() + 8 * i;
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(r[k] >= 'A' && r[k] <= 'Z') << "entry " << i;
-    const std::int32_t units = static_cast<std::int32_t>(r[3] | r[4] << 8 | r[5] << 16 | std::uint32_t{r[6]} << 24);
-    const std::int32_t points = units * 500;  // the file holds points / 500
+  for (std::size_t i = 0; i < rledat::kScoreRecords; ++i) {
+    const std::uint8_t* r = tail.data() + rledat::kScoreRecordBytes * i;
+    for (std::size_t k = 0; k < rledat::kInitials; ++k) EXPECT_TRUE(r[k] >= 'A' && r[k] <= 'Z') << "entry " << i;
+    const std::int32_t points = rledat::recordUnits(r) * rledat::kPointsPerUnit;
     EXPECT_GT(points, 0) << "entry " << i;
     EXPECT_LE(points, 50000) << "entry " << i << ": a fair game should reach the list";
     EXPECT_LE(points, previous) << "entry " << i;
     previous = points;
-    const char mark = static_cast<char>(r[7]);
+    const char mark = static_cast<char>(r[rledat::kLevelMarkOffset]);
     EXPECT_TRUE((mark >= '1' && mark <= '8') || mark == 'C') << "entry " << i;
   }
 }

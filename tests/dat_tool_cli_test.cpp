@@ -21,6 +21,7 @@
 #include "datlib/png_io.h"
 #include "datlib/shipped_scores.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "support/pc_fixture.h"
 
 #ifndef KARVOSEL_DAT_TOOL
@@ -31,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+constexpr auto kTail = static_cast<std::ptrdiff_t>(rledat::kScoreTailBytes);
 
 Bytes readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -93,13 +95,8 @@ class DatToolTest : public testpc::PcTest {
     const char* initials[10] = {"ABC", "\0\0\0", " # ", "\\x4", "\xff\x80z", "DEF", "GHI", "JKL", "MNO", "PQR"};
     const std::int32_t units[10] = {50, 40, 30, 20, 10, 0, -1, -500, INT32_MIN, INT32_MAX};
     const char marks[10] = {'3', 'C', '\0', ' ', '#', '\\', '\xff', '8', '1', '2'};
-    for (int i = 0; i < 10; ++i) {
-      std::uint8_t* r = a.scores.data() + 8 * i;
-      for (int c = 0; c < 3; ++c) r[c] = static_cast<std::uint8_t>(initials[i][c]);
-      const auto u = static_cast<std::uint32_t>(units[i]);
-      for (int b = 0; b < 4; ++b) r[3 + b] = static_cast<std::uint8_t>(u >> (8 * b));
-      r[7] = static_cast<std::uint8_t>(marks[i]);
-    }
+    for (std::size_t i = 0; i < rledat::kScoreRecords; ++i)
+      rledat::putRecord(a.scores.data() + rledat::kScoreRecordBytes * i, initials[i], units[i], marks[i]);
     return a;
   }
 
@@ -154,7 +151,7 @@ TEST_F(DatToolTest, AnArchiveCodedOtherwiseKeepsItsPicturesNotItsBytes) {
   dat::Archive a = smallArchive();
   a.entries.pop_back();
   Bytes file = dat::serialize(a);
-  file.insert(file.end() - 80, {2, 0, 0, 0, 0, 0, 0, 0, 0xC1, 0x42});
+  file.insert(file.end() - kTail, {2, 0, 0, 0, 0, 0, 0, 0, 0xC1, 0x42});
   const fs::path path = dir / "other.dat";
   writeBytes(path, file);
 
@@ -222,10 +219,10 @@ TEST_F(DatToolTest, ScoresAreListedAndResetInOnePiece) {
   const ToolRun reset = run({"scores", "--reset", file.string()});
   ASSERT_EQ(reset.status, 0) << reset.err;
   const Bytes after = readBytes(file);
-  const std::array<std::uint8_t, 80> shipped = dat::shippedScores();
+  const rledat::ScoreTail shipped = dat::shippedScores();
   ASSERT_EQ(after.size(), before.size());
-  EXPECT_TRUE(Bytes(after.begin(), after.end() - 80) == Bytes(before.begin(), before.end() - 80));
-  EXPECT_EQ(Bytes(after.end() - 80, after.end()), Bytes(shipped.begin(), shipped.end()));
+  EXPECT_TRUE(Bytes(after.begin(), after.end() - kTail) == Bytes(before.begin(), before.end() - kTail));
+  EXPECT_EQ(Bytes(after.end() - kTail, after.end()), Bytes(shipped.begin(), shipped.end()));
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
@@ -259,13 +256,14 @@ TEST_F(DatToolTest, HelpAndCommandLineMistakes) {
 TEST_F(DatToolTest, DamagedOrMissingArchivesAreRefused) {
   Bytes good = dat::serialize(smallArchive());
   Bytes runsIntoTable = good;
-  runsIntoTable[776] = 207;  // entry 0's length: 7 bytes, but 150 before the table
+  runsIntoTable[rledat::kFirstEntry] = 207;  // entry 0's length: 7 bytes, but 150 before the table
   Bytes strayBytes = good;
-  strayBytes.insert(strayBytes.end() - 80, {1, 2, 3});
+  strayBytes.insert(strayBytes.end() - kTail, {1, 2, 3});
   Bytes noPixels = good;
-  noPixels[776 + 4] = 0xFF, noPixels[776 + 5] = 0xFF;  // entry 0: last column -1
+  noPixels[rledat::kFirstEntry + 4] = 0xFF, noPixels[rledat::kFirstEntry + 5] = 0xFF;  // entry 0: last column -1
   Bytes tall = good;  // entry 0: 1 x 32768, few pixels but a height no slot holds
-  tall[776 + 4] = 0, tall[776 + 5] = 0, tall[776 + 6] = 0xFF, tall[776 + 7] = 0x7F;
+  tall[rledat::kFirstEntry + 4] = 0, tall[rledat::kFirstEntry + 5] = 0;
+  tall[rledat::kFirstEntry + 6] = 0xFF, tall[rledat::kFirstEntry + 7] = 0x7F;
   struct Case {
     const char* what;
     Bytes file;

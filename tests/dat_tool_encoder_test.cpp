@@ -10,6 +10,7 @@
 
 #include "datlib/archive_writer.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "support/pc_fixture.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST_F(EncoderRoundTripTest, EveryPictureDecodesToItself) {
   const std::string path = testing::TempDir() + "dat_tool_encoder_round_trip.dat";
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_EQ(Bytes(bytes.end() - 80, bytes.end()), Bytes(archive.scores.begin(), archive.scores.end()));
+  ASSERT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(bytes.size())), bytes.end()),
+            Bytes(archive.scores.begin(), archive.scores.end()));
 
   Palette palette;
   loadPalette(path.c_str(), &palette);

@@ -10,6 +10,7 @@
 
 #include "host/common/demo_format.h"
 #include "host/common/demo_tape.h"
+#include "res/rledat_layout.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ Demo sampleDemo() {
   d.mode = 'd';
   d.dataSize = 227986;
   d.dataChecksum = 0x0123456789ABCDEFULL;
-  d.scoreTail.assign(80, 0);
-  for (std::size_t i = 0; i < 80; ++i) d.scoreTail[i] = static_cast<std::uint8_t>(i * 7);
+  d.scoreTail.assign(rledat::kScoreTailBytes, 0);
+  for (std::size_t i = 0; i < d.scoreTail.size(); ++i) d.scoreTail[i] = static_cast<std::uint8_t>(i * 7);
   std::vector<DemoAnswer> answers;
   answers.push_back({InputPoll::mouseState, 1ULL << 32 | 300 << 16 | 80});
   playFrames(answers, 500, 1ULL << 32 | 300 << 16 | 80, 0);

@@ -29,6 +29,7 @@
 #include "host/headless/headless_host.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "res/rledat_layout.h"
 #include "shell/game_state.h"
 #include "support/files.h"
 #include "support/run_program.h"
@@ -391,7 +392,9 @@ TEST_F(DemoRun, AReplayLeavesTheHighScoresOfTheDataFileAlone) {
   const std::vector<std::uint8_t> after = readBytes(data);
   ASSERT_EQ(after.size(), before.size());
   ASSERT_NE(after, before) << "the game wrote no high score";
-  EXPECT_TRUE(std::equal(before.begin(), before.end() - 80, after.begin())) << "only the scores changed";
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(before.size())),
+                         after.begin()))
+      << "only the scores changed";
 
   // The data file now holds other scores than at the recording's start; the
   // replay plays with those it began with and writes only its own copy.

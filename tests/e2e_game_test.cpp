@@ -19,6 +19,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/rom_font.h"
+#include "res/rledat_layout.h"
 #include "shell/game_state.h"
 #include "support/files.h"
 #include "support/small_archive.h"
@@ -64,16 +65,18 @@ class MomentWatcher final : public pc::Host {
   std::vector<Moment> moments_;
 };
 
-// Eight bytes a record: three initials, points / 500, the level mark.
+// The records in order: initials, points / 500, the level mark.
 std::vector<std::uint8_t> tailOf(const std::vector<std::tuple<std::string, std::int32_t, char>>& entries) {
-  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> out(entries.size() * rledat::kScoreRecordBytes);
+  std::uint8_t* r = out.data();
   for (const auto& [initials, units, mark] : entries) {
-    out.insert(out.end(), initials.begin(), initials.begin() + 3);
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(units) >> (8 * k)));
-    out.push_back(static_cast<std::uint8_t>(mark));
+    rledat::putRecord(r, initials.c_str(), units, mark);
+    r += rledat::kScoreRecordBytes;
   }
   return out;
 }
+
+constexpr auto kTail = static_cast<std::ptrdiff_t>(rledat::kScoreTailBytes);
 
 // Pixel and colour-table reads of a vga capture.
 struct VgaDump {
@@ -111,7 +114,7 @@ class E2eGame : public testing::Test {
   void SetUp() override {
     root = scratch.path();
     original = readBytes(KARVOSEL_BINARY_DIR "/KARVOSEL.DAT");
-    ASSERT_GT(original.size(), 80u);
+    ASSERT_GT(original.size(), rledat::kScoreTailBytes);
   }
   // KARVOSEL_E2E_KEEP=DIR keeps each run's captures in DIR, for looking at.
   void TearDown() override {
@@ -130,7 +133,7 @@ class E2eGame : public testing::Test {
     const fs::path dir = root / name;
     fs::create_directories(dir);
     std::vector<std::uint8_t> bytes = original;
-    if (!tail.empty()) std::copy(tail.begin(), tail.end(), bytes.end() - 80);
+    if (!tail.empty()) std::copy(tail.begin(), tail.end(), bytes.end() - kTail);
     writeBytes(dir / "KARVOSEL.DAT", bytes);
     return dir;
   }
@@ -240,8 +243,8 @@ TEST_F(E2eGame, HeldButtonPlaysLevelOneToTheEntryScreenAndQuits) {
   want.pop_back();
   const std::vector<std::uint8_t> after = readBytes(dir / "KARVOSEL.DAT");
   ASSERT_EQ(after.size(), original.size());
-  EXPECT_TRUE(std::equal(original.begin(), original.end() - 80, after.begin()));
-  EXPECT_EQ(std::vector<std::uint8_t>(after.end() - 80, after.end()), tailOf(want));
+  EXPECT_TRUE(std::equal(original.begin(), original.end() - kTail, after.begin()));
+  EXPECT_EQ(std::vector<std::uint8_t>(after.end() - kTail, after.end()), tailOf(want));
   EXPECT_TRUE(isPng(dir / "play.png"));
   EXPECT_TRUE(isPng(dir / "entry.png"));
   EXPECT_NE(readText(dir / "play.json").find("\"lives\": 4"), std::string::npos);

@@ -37,6 +37,7 @@
 #include "host/headless/headless_host.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "res/rledat_layout.h"
 #include "shell/game_state.h"
 #include "support/other_user.h"
 #include "sys/save_file.h"
@@ -50,6 +51,10 @@ const char kProgram[] = KARVOSEL_BINARY_DIR "/src/karvosel";
 const char kFailure[] = "High scores failed to write!";
 
 using Bytes = std::vector<std::uint8_t>;
+
+constexpr auto kTail = static_cast<std::ptrdiff_t>(rledat::kScoreTailBytes);
+// The high-score table at the end of a data file's bytes.
+std::uint8_t* tailOf(Bytes& bytes) { return bytes.data() + rledat::scoreTailOffset(bytes.size()); }
 
 Bytes readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -73,13 +78,10 @@ std::vector<std::string> namesIn(const fs::path& dir) {
 // moves every record down and changes each of them.
 Bytes dataWithLowScores() {
   Bytes bytes = readBytes(KARVOSEL_BINARY_DIR "/KARVOSEL.DAT");
-  if (bytes.size() < 80) return bytes;
-  for (int i = 0; i < 10; ++i) {
-    std::uint8_t* r = bytes.data() + bytes.size() - 80 + 8 * i;
-    r[0] = 'O', r[1] = 'L', r[2] = static_cast<std::uint8_t>('0' + i);
-    const auto units = static_cast<std::uint32_t>(-(i + 1));
-    for (int k = 0; k < 4; ++k) r[3 + k] = static_cast<std::uint8_t>(units >> (8 * k));
-    r[7] = '1';
+  if (bytes.size() < rledat::kScoreTailBytes) return bytes;
+  for (int i = 0; i < static_cast<int>(rledat::kScoreRecords); ++i) {
+    const char initials[] = {'O', 'L', static_cast<char>('0' + i)};
+    rledat::putRecord(tailOf(bytes) + rledat::kScoreRecordBytes * static_cast<std::size_t>(i), initials, -(i + 1), '1');
   }
   return bytes;
 }
@@ -206,7 +208,7 @@ class HighScoreDiskTest : public testing::Test {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     ASSERT_EQ(access(kProgram, X_OK), 0) << kProgram << " is not built (target karvosel)";
     oldBytes = dataWithLowScores();
-    ASSERT_GT(oldBytes.size(), 80u);
+    ASSERT_GT(oldBytes.size(), rledat::kScoreTailBytes);
   }
   void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
 
@@ -245,7 +247,7 @@ TEST_F(HighScoreDiskTest, KilledAtEachStepOfTheSaveLeavesOneTableWholeAndNothing
     const Bytes newBytes = readBytes(s.data());
     ASSERT_EQ(newBytes.size(), oldBytes.size());
     ASSERT_NE(newBytes, oldBytes) << "the game wrote no new entry";
-    ASSERT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - 80, newBytes.begin())) << "bytes before the tail moved";
+    ASSERT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - kTail, newBytes.begin())) << "bytes before the tail moved";
     if (c.secondName) {
       EXPECT_EQ(readBytes(s.dataDir() / "OTHER.DAT"), newBytes);
     }
@@ -319,11 +321,10 @@ TEST_F(HighScoreDiskTest, TwoGamesSavingAtOnceKeepEveryEntry) {
   }
   // Another save, made while both waited: the best entry.
   Bytes withBest = oldBytes;
-  std::uint8_t* best = withBest.data() + withBest.size() - 80;
-  std::memmove(best + 8, best, 72);
-  const std::uint8_t record[8] = {'T', 'S', 'T', 0x40, 0x42, 0x0F, 0x00, 'C'};
-  std::memcpy(best, record, 8);
-  ASSERT_EQ(pwrite(held, withBest.data() + withBest.size() - 80, 80, static_cast<off_t>(withBest.size() - 80)), 80);
+  std::uint8_t* best = tailOf(withBest);
+  std::memmove(best + rledat::kScoreRecordBytes, best, rledat::kScoreTailBytes - rledat::kScoreRecordBytes);
+  rledat::putRecord(best, "TST", 0x0F4240, 'C');
+  ASSERT_EQ(pwrite(held, best, rledat::kScoreTailBytes, static_cast<off_t>(best - withBest.data())), kTail);
   close(held);
   EXPECT_EQ(waitGroup(a), 0) << readText(s.log('A'));
   EXPECT_EQ(waitGroup(b), 0) << readText(s.log('B'));
@@ -332,10 +333,10 @@ TEST_F(HighScoreDiskTest, TwoGamesSavingAtOnceKeepEveryEntry) {
   ASSERT_EQ(now.size(), oldBytes.size());
   std::vector<std::string> initials;
   std::vector<std::int32_t> units;
-  for (int i = 0; i < 10; ++i) {
-    const std::uint8_t* r = now.data() + now.size() - 80 + 8 * i;
-    initials.emplace_back(reinterpret_cast<const char*>(r), 3);
-    units.push_back(static_cast<std::int32_t>(r[3] | r[4] << 8 | r[5] << 16 | static_cast<std::uint32_t>(r[6]) << 24));
+  for (std::size_t i = 0; i < rledat::kScoreRecords; ++i) {
+    const std::uint8_t* r = now.data() + rledat::scoreTailOffset(now.size()) + rledat::kScoreRecordBytes * i;
+    initials.emplace_back(reinterpret_cast<const char*>(r), rledat::kInitials);
+    units.push_back(rledat::recordUnits(r));
   }
   EXPECT_EQ(initials[0], "TST");
   EXPECT_TRUE((initials[1] == "AAA" && initials[2] == "BBB") || (initials[1] == "BBB" && initials[2] == "AAA"))
@@ -378,7 +379,7 @@ TEST_F(HighScoreDiskTest, AFileThatCannotBeWrittenEndsWithTheMessageOneInAClosed
     EXPECT_EQ(readText(s.log()).find(kFailure) != std::string::npos, !c.saved) << readText(s.log());
     const Bytes now = readBytes(s.data());
     EXPECT_EQ(now != oldBytes, c.saved);
-    EXPECT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - 80, now.begin()));
+    EXPECT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - kTail, now.begin()));
     EXPECT_EQ(fs::status(s.data()).permissions(), c.file);
     EXPECT_EQ(namesIn(s.dataDir()), namesBefore);
   }

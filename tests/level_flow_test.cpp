@@ -10,6 +10,7 @@
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "play/play.h"
+#include "res/rledat_layout.h"
 #include "support/play_harness.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
@@ -248,7 +249,7 @@ TEST_F(LevelFlow, ClearingLevelEightWinsTheGame) {
   EXPECT_EQ(game.level, 9);
   const std::vector<std::uint8_t> tail = playtest::tailBytes({{"WIN", 50, 'C'}});
   const std::vector<std::uint8_t> file = archive.bytes();
-  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), file.end() - 80));
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), file.begin() + rledat::scoreTailOffset(file.size())));
 }
 
 class LoseShip : public LevelFlow {

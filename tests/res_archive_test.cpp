@@ -16,6 +16,7 @@ extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
 #endif
 
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "support/pc_fixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ Bytes archive(const std::vector<RawEntry>& entries, ArchiveBytes how = {}) {
     put16(b, static_cast<std::uint16_t>(e.lastRow));
     b.insert(b.end(), e.rle.begin(), e.rle.end());
   }
-  if (how.scoreTail) b.insert(b.end(), 80, 0xC5);  // run codes, were they ever read
+  if (how.scoreTail) b.insert(b.end(), rledat::kScoreTailBytes, 0xC5);  // run codes, were they ever read
   return b;
 }
 
@@ -246,11 +247,12 @@ TEST_F(ArchiveTest, DamagedFilesEndTheProgramWithTheirFault) {
 TEST_F(ArchiveTest, PaletteNeedsAllOfItsBytes) {
   const Bytes full = archive({});
   Palette palette;
-  const std::string enough = writeTemp("palette_enough", Bytes(full.begin(), full.begin() + 776));
+  const auto paletteEnd = full.begin() + rledat::kFirstEntry;
+  const std::string enough = writeTemp("palette_enough", Bytes(full.begin(), paletteEnd));
   loadPalette(enough.c_str(), &palette);
   EXPECT_EQ(palette.blue[254], 3 * 254 % 64);
 
-  const std::string shortFile = writeTemp("palette_short", Bytes(full.begin(), full.begin() + 775));
+  const std::string shortFile = writeTemp("palette_short", Bytes(full.begin(), paletteEnd - 1));
   testing::internal::CaptureStderr();
   EXPECT_EQ(testpc::exitStatusOf([&] { loadPalette(shortFile.c_str(), &palette); }), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Damaged RLEDAT file: too short to hold its palette!\n");

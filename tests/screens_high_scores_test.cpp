@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "pc/dos.h"
+#include "res/rledat_layout.h"
 #include "support/play_harness.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
@@ -126,8 +127,8 @@ TEST_F(HighScoreFile, FiveThousandPointsAreStoredAsTen) {
   writeHighScores(archive.path().c_str());
   const std::vector<std::uint8_t> after = archive.bytes();
   ASSERT_EQ(after.size(), before.size());
-  EXPECT_TRUE(std::equal(before.begin(), before.end() - 80, after.begin()));
-  const std::size_t tail = after.size() - 80;
+  const std::size_t tail = rledat::scoreTailOffset(after.size());
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(tail), after.begin()));
   const std::vector<std::uint8_t> want = {'X', 'Y', 'Z', 10, 0,    0,    0,    '8', 'Q', 'Q', 'Q', 0xFE,
                                           0xFF, 0xFF, 0xFF, '4', 'R', 'R', 'R', 10, 0,    0,    0,   '5'};
   EXPECT_TRUE(std::equal(want.begin(), want.end(), after.begin() + static_cast<std::ptrdiff_t>(tail)));
@@ -208,7 +209,7 @@ class EntryScreen : public testpc::PcTest {
   void scorePoints(std::int32_t points) { game.score = kCounterBias + 10 * points; }
   std::vector<std::uint8_t> storedTail() const {
     const std::vector<std::uint8_t> b = archive->bytes();
-    return {b.end() - 80, b.end()};
+    return {b.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(b.size())), b.end()};
   }
   std::unique_ptr<playtest::TestArchive> archive;
 };

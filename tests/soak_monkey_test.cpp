@@ -25,6 +25,7 @@
 #include "host/common/run_game.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "res/rledat_layout.h"
 #include "screens/menu_items.h"
 #include "shell/game_state.h"
 
@@ -191,11 +192,9 @@ class DataCopy {
     dir_ = pattern;
     std::ifstream in(KARVOSEL_BINARY_DIR "/KARVOSEL.DAT", std::ios::binary);
     bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (bytes_.size() < 80) throw std::runtime_error("the built data file is too short");
-    for (std::size_t r = bytes_.size() - 80; r < bytes_.size(); r += 8) {
-      const char record[8] = {'M', 'O', 'N', '\xFF', '\xFF', '\xFF', '\xFF', '1'};
-      std::copy(record, record + 8, bytes_.begin() + static_cast<std::ptrdiff_t>(r));
-    }
+    if (bytes_.size() < rledat::kScoreTailBytes) throw std::runtime_error("the built data file is too short");
+    for (std::size_t r = rledat::scoreTailOffset(bytes_.size()); r < bytes_.size(); r += rledat::kScoreRecordBytes)
+      rledat::putRecord(reinterpret_cast<std::uint8_t*>(bytes_.data()) + r, "MON", -1, '1');
   }
   // The table back to its low scores, for the next run.
   void refresh() const {

@@ -10,6 +10,7 @@
 
 #include "datlib/archive_writer.h"
 #include "pc/rom_font.h"
+#include "res/rledat_layout.h"
 
 namespace playtest {
 
@@ -90,13 +91,9 @@ Size entrySize(int entry) {
 std::uint8_t entryColour(int entry) { return static_cast<std::uint8_t>(100 + entry); }
 
 std::vector<std::uint8_t> tailBytes(const std::vector<TailEntry>& entries) {
-  std::vector<std::uint8_t> tail;
-  for (const TailEntry& e : entries) {
-    for (int k = 0; k < 3; ++k) tail.push_back(static_cast<std::uint8_t>(e.initials[k]));
-    const auto u = static_cast<std::uint32_t>(e.units);
-    for (int k = 0; k < 4; ++k) tail.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
-    tail.push_back(static_cast<std::uint8_t>(e.mark));
-  }
+  std::vector<std::uint8_t> tail(entries.size() * rledat::kScoreRecordBytes);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    rledat::putRecord(tail.data() + i * rledat::kScoreRecordBytes, entries[i].initials, entries[i].units, entries[i].mark);
   return tail;
 }
 
@@ -106,12 +103,12 @@ TestArchive::TestArchive(const std::vector<std::uint8_t>& tail) {
   dir_ = pattern;
   path_ = dir_ + "/KARVOSEL.DAT";
   dat::Archive a;
-  for (int i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < rledat::kPaletteColours; ++i) {
     a.palette[3 * i] = static_cast<std::uint8_t>(i % 64);
     a.palette[3 * i + 1] = static_cast<std::uint8_t>((i / 4) % 64);
     a.palette[3 * i + 2] = static_cast<std::uint8_t>(63 - i % 64);
   }
-  for (int e = 0; e < 34; ++e) {
+  for (int e = 0; e < rledat::kEntryCount; ++e) {
     const Size s = entrySize(e);
     dat::Picture p;
     p.width = s.width;
@@ -120,7 +117,7 @@ TestArchive::TestArchive(const std::vector<std::uint8_t>& tail) {
     a.entries.push_back(std::move(p));
   }
   std::vector<std::uint8_t> bytes = dat::serialize(a);
-  bytes.resize(bytes.size() - 80);
+  bytes.resize(rledat::scoreTailOffset(bytes.size()));
   bytes.insert(bytes.end(), tail.begin(), tail.end());
   std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));

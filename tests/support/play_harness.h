@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "res/rledat_layout.h"
 #include "shell/game_state.h"
 #include "support/pc_fixture.h"
 
@@ -44,7 +45,7 @@ struct Size {
 };
 Size entrySize(int entry);
 std::uint8_t entryColour(int entry);
-// Eight bytes a record: three initials, points / 500, the level mark.
+// One record of the high-score table: initials, points / 500, level mark.
 struct TailEntry {
   const char* initials;
   std::int32_t units;
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> tailBytes(const std::vector<TailEntry>& entries);
 
 class TestArchive {
  public:
-  explicit TestArchive(const std::vector<std::uint8_t>& tail = std::vector<std::uint8_t>(80, 0));
+  explicit TestArchive(const std::vector<std::uint8_t>& tail = std::vector<std::uint8_t>(rledat::kScoreTailBytes, 0));
   ~TestArchive();
   TestArchive(const TestArchive&) = delete;
   TestArchive& operator=(const TestArchive&) = delete;
