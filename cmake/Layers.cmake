@@ -29,7 +29,7 @@ set(KARVOSEL_GAME_SEES_OF_PC pc/dos.h pc/regs.h)
 # What the front ends may see of the game: its entry, version, state and
 # the layout of its data file (with the sizes a picture may have).
 set(KARVOSEL_HOSTS_SEE_OF_GAME shell/shell.h shell/version.h shell/game_state.h shell/game_state_fields.h
-                               shell/image_size.h)
+                               shell/image_size.h res/rledat_layout.h)
 
 # The whole tree, for the tools, the tests, the benchmarks and the fuzzers,
 # which look at every layer from outside.

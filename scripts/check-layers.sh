@@ -7,8 +7,9 @@
 #                             sees its own folders and the PC's face, pc/dos.h
 #   the front ends (src/host, src/app)
 #                             see the PC, the helpers, each other's common
-#                             parts, and the shell's entry, version and state
-#                             and the sizes a picture may have
+#                             parts, the shell's entry, version and state,
+#                             the sizes a picture may have and the layout of
+#                             the data file
 # System headers (<...>) are not checked here; SDL is kept out of everything
 # but src/host/sdl by the build.
 set -euo pipefail
@@ -21,9 +22,9 @@ allowed_for() {
     src/sys/*) echo '^sys/' ;;
     src/shell/* | src/gfx/* | src/res/* | src/dev/* | src/play/* | src/screens/*)
       echo "^(($game)/|pc/dos\\.h$|pc/regs\\.h$)" ;;
-    src/host/sdl/*) echo '^(pc|sys|host/common|host/sdl|shell/(shell|game_state|game_state_fields|version|image_size)\.h$)' ;;
-    src/host/web/*) echo '^(pc|sys|host/common|host/web|shell/(shell|game_state|game_state_fields|version|image_size)\.h$)' ;;
-    src/host/*) echo '^(pc|sys|host/common|host/headless|shell/(shell|game_state|game_state_fields|version|image_size)\.h$)' ;;
+    src/host/sdl/*) echo '^(pc|sys|host/common|host/sdl|shell/(shell|game_state|game_state_fields|version|image_size)\.h$|res/rledat_layout\.h$)' ;;
+    src/host/web/*) echo '^(pc|sys|host/common|host/web|shell/(shell|game_state|game_state_fields|version|image_size)\.h$|res/rledat_layout\.h$)' ;;
+    src/host/*) echo '^(pc|sys|host/common|host/headless|shell/(shell|game_state|game_state_fields|version|image_size)\.h$|res/rledat_layout\.h$)' ;;
     src/app/*) echo '^(pc|sys|host|shell/(shell|version)\.h$)' ;;
     *) echo '' ;;
   esac
