@@ -15,6 +15,11 @@
 
 namespace rledat {
 
+inline std::uint32_t le32(const std::uint8_t* b) {
+  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+inline std::int16_t le16(const std::uint8_t* b) { return static_cast<std::int16_t>(b[0] | b[1] << 8); }
+
 inline constexpr std::size_t kMagicBytes = 6;
 inline constexpr std::size_t kWordOffset = 6;
 inline constexpr std::size_t kHeaderBytes = 8;
@@ -31,6 +36,14 @@ using PaletteBytes = std::array<std::uint8_t, kPaletteBytes>;
 inline constexpr std::size_t kFirstEntry = kPaletteOffset + kPaletteBytes;
 inline constexpr std::size_t kEntryHeaderBytes = 8;
 
+struct EntryHeader {
+  std::uint32_t length = 0;
+  long width = 0;  // last column + 1: a negative last column gives no pixels
+  long height = 0;
+};
+
+inline EntryHeader entryHeader(const std::uint8_t* b) { return {le32(b), le16(b + 4) + 1L, le16(b + 6) + 1L}; }
+
 // Per record: three initials, the points divided by 500 (signed 32-bit) and
 // the level mark (a digit, or 'C' for a won game). Best first.
 inline constexpr std::size_t kScoreRecords = 10;
@@ -45,8 +58,7 @@ using ScoreTail = std::array<std::uint8_t, kScoreTailBytes>;
 
 // The stored points of the record at `record`.
 inline std::int32_t recordUnits(const std::uint8_t* record) {
-  const std::uint8_t* b = record + kUnitsOffset;
-  return static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+  return static_cast<std::int32_t>(le32(record + kUnitsOffset));
 }
 
 inline void putRecordUnits(std::uint8_t* record, std::int32_t units) {

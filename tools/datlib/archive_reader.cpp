@@ -11,18 +11,6 @@
 
 namespace dat {
 
-namespace {
-
-std::uint16_t get16(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return get16(b, at) | static_cast<std::uint32_t>(get16(b, at + 2)) << 16;
-}
-int lastToCount(std::uint16_t last) { return static_cast<std::int16_t>(last) + 1; }
-
-}  // namespace
-
 ArchiveLayout readLayout(const std::vector<std::uint8_t>& bytes, const std::string& name) {
   constexpr std::size_t kLeast = rledat::kFirstEntry + rledat::kScoreTailBytes;
   if (bytes.size() < kLeast)
@@ -30,7 +18,7 @@ ArchiveLayout readLayout(const std::vector<std::uint8_t>& bytes, const std::stri
                     " bytes; header, palette and score table alone take " + std::to_string(kLeast) + ")");
   ArchiveLayout layout;
   std::copy_n(bytes.begin(), layout.magic.size(), layout.magic.begin());
-  layout.word6 = get16(bytes, rledat::kWordOffset);
+  layout.word6 = static_cast<std::uint16_t>(rledat::le16(bytes.data() + rledat::kWordOffset));
   std::copy_n(bytes.begin() + rledat::kPaletteOffset, rledat::kPaletteBytes, layout.palette.begin());
   const std::size_t tableStart = rledat::scoreTailOffset(bytes.size());
   std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(tableStart), rledat::kScoreTailBytes, layout.scores.begin());
@@ -38,22 +26,23 @@ ArchiveLayout readLayout(const std::vector<std::uint8_t>& bytes, const std::stri
   std::size_t at = rledat::kFirstEntry;
   while (at < tableStart) {
     const std::string entry = name + ": entry " + std::to_string(layout.entries.size());
-    if (tableStart - at < 8)
+    if (tableStart - at < rledat::kEntryHeaderBytes)
       throw DataError(entry + " at offset " + std::to_string(at) + " has only " + std::to_string(tableStart - at) +
                       " bytes before the score table, less than its 8-byte header");
+    const rledat::EntryHeader header = rledat::entryHeader(bytes.data() + at);
     EntryInfo info;
     info.offset = at;
-    info.rleLength = get32(bytes, at);
-    info.width = lastToCount(get16(bytes, at + 4));
-    info.height = lastToCount(get16(bytes, at + 6));
-    if (info.rleLength > tableStart - at - 8)
+    info.rleLength = header.length;
+    info.width = static_cast<int>(header.width);
+    info.height = static_cast<int>(header.height);
+    if (info.rleLength > tableStart - at - rledat::kEntryHeaderBytes)
       throw DataError(entry + " at offset " + std::to_string(at) + " claims " + std::to_string(info.rleLength) +
                       " bytes of data, which run past the start of the score table at offset " +
                       std::to_string(tableStart));
     if (const auto problem = imageSizeProblem(info.width, info.height)) throw DataError(entry + " " + *problem);
     layout.entries.push_back(info);
     if (layout.entries.size() > INT16_MAX) throw DataError(name + ": more entries than the game can number");
-    at += 8 + info.rleLength;
+    at += rledat::kEntryHeaderBytes + info.rleLength;
   }
   return layout;
 }
@@ -77,10 +66,10 @@ ArchiveFile readArchive(const std::string& path) {
     picture.width = info.width;
     picture.height = info.height;
     picture.pixels.resize(static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height));
-    const std::uint8_t* at = file.bytes.data() + info.offset + 8;
+    const std::uint8_t* at = file.bytes.data() + info.offset + rledat::kEntryHeaderBytes;
     decodeRleFrom([&] { return at < fileEnd ? int{*at++} : -1; }, picture.pixels.data(), picture.pixels.size());
 
-    const auto stored = file.bytes.begin() + static_cast<std::ptrdiff_t>(info.offset + 8);
+    const auto stored = file.bytes.begin() + static_cast<std::ptrdiff_t>(info.offset + rledat::kEntryHeaderBytes);
     const std::vector<std::uint8_t> coded = encodeRle(picture.pixels.data(), picture.pixels.size());
     file.sameCoding.push_back(std::equal(coded.begin(), coded.end(), stored, stored + info.rleLength));
     archive.entries.push_back(std::move(picture));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "res/rledat_layout.h"
 #include "shell/image_size.h"
 #include "sys/read_file.h"
 
@@ -16,9 +17,9 @@ namespace host::window {
 namespace {
 
 constexpr const char* kOpenFailed = "Failed to open RLEDAT file!";
-constexpr long kFirstEntry = 776;  // the header with the palette
-constexpr long kEntryHeader = 8;   // length, last column, last row
-constexpr int kLastEntry = 33;
+constexpr long kFirstEntry = rledat::kFirstEntry;
+constexpr long kEntryHeader = rledat::kEntryHeaderBytes;
+constexpr int kLastEntry = rledat::kEntryCount - 1;
 
 struct Closer {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -26,12 +27,6 @@ struct Closer {
 using File = std::unique_ptr<std::FILE, Closer>;
 
 DataProblem damaged(const std::string& problem) { return {"Damaged RLEDAT file: " + problem + "!", problem}; }
-
-std::uint32_t little(const std::uint8_t* b, int n) {
-  std::uint32_t v = 0;
-  for (int k = n - 1; k >= 0; --k) v = v << 8 | b[k];
-  return v;
-}
 
 }  // namespace
 
@@ -67,16 +62,14 @@ std::optional<DataProblem> checkDataFile(const std::string& path) {
     if (end - start < kEntryHeader || std::fseek(f.get(), start, SEEK_SET) != 0 ||
         std::fread(header, 1, sizeof header, f.get()) != sizeof header)
       return damaged(name + " lies past the end");
-    const std::uint32_t length = little(header, 4);
-    const long width = static_cast<std::int16_t>(little(header + 4, 2)) + 1L;
-    const long height = static_cast<std::int16_t>(little(header + 6, 2)) + 1L;
-    if (const auto problem = imageSizeProblem(width, height)) return damaged(name + " " + *problem);
+    const rledat::EntryHeader h = rledat::entryHeader(header);
+    if (const auto problem = imageSizeProblem(h.width, h.height)) return damaged(name + " " + *problem);
     // The last entry's pixels may end early; the others must be whole, as
     // the entries after them are found by their lengths.
     start += kEntryHeader;
     if (entry < kLastEntry) {
-      if (length > static_cast<std::uint64_t>(end - start)) return damaged(name + " lies past the end");
-      start += static_cast<long>(length);
+      if (h.length > static_cast<std::uint64_t>(end - start)) return damaged(name + " lies past the end");
+      start += static_cast<long>(h.length);
     }
   }
   return std::nullopt;
