@@ -2,12 +2,18 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what building Karvosel needs (Debian packages), when missing.
 #   scripts/setup.sh          what the game needs
-#   scripts/setup.sh --tests  also what the tests need
+#   scripts/setup.sh --tests  also what the tests need (the page's included)
+#   scripts/setup.sh --web    also what the page needs
 set -euo pipefail
 
 packages=(cmake g++ make libpng-dev libsdl2-dev libcli11-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps libx11-dev imagemagick netpbm sox strace clang libclang-rt-14-dev libbenchmark-dev valgrind)
+fi
+if [[ "${1:-}" == "--tests" || "${1:-}" == "--web" ]]; then
+  # The page: its build, and the browser and node that its tests drive.
+  packages+=(emscripten chromium nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

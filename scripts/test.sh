@@ -12,6 +12,11 @@ scripts/check-layers.sh
 scripts/fuzz.sh "${KARVOSEL_FUZZ_SECONDS:-10}"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$(nproc)"
+# The page, with the data file just built, and what its browser tests need
+# (puppeteer-core drives Debian's chromium; it never downloads a browser).
+cmake --preset web -DKARVOSEL_WEB_DATA="$PWD/build/asan/KARVOSEL.DAT" >/dev/null
+cmake --build --preset web -j"$(nproc)"
+(cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 ctest --preset asan -j"$(nproc)"
 # The Debian package: built without its suite (just run above), lintian
 # clean, unpacked, checked and played.

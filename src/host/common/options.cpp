@@ -3,7 +3,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -45,10 +48,13 @@ const CLI::Validator frameCount(
 
 const CLI::Validator speedFactor(
     [](std::string& s) {
-      double v = 0;
-      const char* end = s.data() + s.size();
-      const auto [ptr, ec] = std::from_chars(s.data(), end, v);
-      const bool good = !s.empty() && ec == std::errc() && ptr == end && std::isfinite(v) && v > 0 && v <= 100;
+      // strtod, not from_chars: the page's C++ library has no floating-point
+      // from_chars. The program never leaves the "C" locale.
+      char* end = nullptr;
+      errno = 0;
+      const double v = std::strtod(s.c_str(), &end);
+      const bool good = !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && errno == 0 &&
+                        end == s.c_str() + s.size() && std::isfinite(v) && v > 0 && v <= 100;
       return good ? std::string() : badValue(s, "a number above 0, at most 100");
     },
     "");

@@ -14,8 +14,8 @@
 
 namespace host {
 
-HeadlessHost::HeadlessHost(Script script, const Options& options)
-    : player_(std::move(script)), maxFrames_(options.maxFrames) {
+HeadlessHost::HeadlessHost(Script script, const Options& options, FrameHook hook)
+    : player_(std::move(script)), maxFrames_(options.maxFrames), hook_(std::move(hook)) {
   if (options.toneLog) {
     toneLogName_ = *options.toneLog;
     toneLog_.open(toneLogName_, std::ios::binary | std::ios::trunc);
@@ -29,6 +29,7 @@ void HeadlessHost::retrace(pc::Machine& pc, pc::Frame frame) {
     std::printf("headless run stopped at frame %" PRIu64 "\n", static_cast<std::uint64_t>(frame));
     pc::exitProgram(3);
   }
+  if (hook_) hook_(pc, frame);
 }
 
 void HeadlessHost::tone(pc::Machine&, const pc::Tone& t) {
@@ -43,7 +44,7 @@ void HeadlessHost::tone(pc::Machine&, const pc::Tone& t) {
   }
 }
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options, FrameHook hook) {
   Script script;
   if (options.scriptFile) {
     std::string error;
@@ -59,7 +60,7 @@ int runHeadless(const Options& options) {
   if ((options.playbackFile || options.timedemoFile) && !options.maxFramesGiven) run.maxFrames = UINT64_MAX;
   std::optional<HeadlessHost> headless;
   try {
-    headless.emplace(std::move(script), run);
+    headless.emplace(std::move(script), run, std::move(hook));
   } catch (const std::runtime_error& e) {
     std::fprintf(stderr, "karvosel: %s\n", e.what());
     return 1;

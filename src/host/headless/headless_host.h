@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "host/common/options.h"
@@ -14,11 +15,15 @@
 
 namespace host {
 
+// Called after the script at every retrace: a front end that runs headless
+// inside another program (the page) shows the picture and lets it breathe.
+using FrameHook = std::function<void(pc::Machine&, pc::Frame)>;
+
 class HeadlessHost final : public pc::Host {
  public:
   // Takes the frame limit and the tone log from `options`. Throws
   // std::runtime_error when the tone log cannot be created.
-  HeadlessHost(Script script, const Options& options);
+  HeadlessHost(Script script, const Options& options, FrameHook hook = {});
 
   // Applies the script's events due at this frame, then stops the run at
   // the frame limit with status 3.
@@ -28,6 +33,7 @@ class HeadlessHost final : public pc::Host {
  private:
   ScriptPlayer player_;
   std::uint64_t maxFrames_;
+  FrameHook hook_;
   std::string toneLogName_;
   std::ofstream toneLog_;
 };
@@ -35,7 +41,7 @@ class HeadlessHost final : public pc::Host {
 // The whole headless program: reads the script, runs the game (with the
 // options' demo, if any) and returns the exit status (2 for a bad script or
 // a demo refused, 1 when an output cannot be created or a replay leaves
-// sync).
-int runHeadless(const Options& options);
+// sync). `hook`, if given, goes to the host.
+int runHeadless(const Options& options, FrameHook hook = {});
 
 }  // namespace host

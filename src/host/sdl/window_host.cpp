@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "host/common/capture.h"
+#include "host/common/hand_motion.h"
 #include "host/common/run_game.h"
 #include "host/sdl/cursor_arrow.h"
 #include "host/sdl/keymap.h"
@@ -245,18 +246,7 @@ void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
 
 void WindowHost::motion(pc::Machine& pc, int dx, int dy) {
   const Mickeys m = mickeys_.add(dx, dy);
-  if (m.dx == 0 && m.dy == 0) return;
-  if (!pc.mouse.visible()) {
-    pc.mouse.move(m.dx, m.dy);
-    return;
-  }
-  // Port: the game's sensitivity slows the driver's cursor to a fifth of
-  // the hand, which feels stuck in a window; while the cursor is shown it
-  // follows the hand one game pixel per mickey instead, as the ship does. The motion counters still get the
-  // mickeys.
-  const int x = pc.mouse.x() / 2, y = pc.mouse.y();
-  pc.mouse.move(m.dx, m.dy);
-  pc.mouse.setPosition(2 * (x + m.dx), y + m.dy);
+  moveHand(pc.mouse, m.dx, m.dy);
 }
 
 void WindowHost::button(pc::Machine&, Uint8 which, bool down) {

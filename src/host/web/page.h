@@ -1,0 +1,24 @@
+// What the game's front end asks of the page around it (web/page.js): the
+// picture, the speaker, whether the game may run, and the end of the run.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace host::web {
+
+// A 320x200 RGBA picture, the display of retrace `frame`, with the mouse
+// driver's arrow at screen pixel (x, y) over it if `arrow`.
+void pagePresent(const std::uint8_t* rgba, std::uint64_t frame, bool arrow, int x, int y);
+// The speaker at virtual time `micros`: sounding at this divisor, or silent
+// for 0.
+void pageSpeaker(std::uint64_t micros, std::uint16_t divisor);
+// False while the tab is hidden or, once the player has started, while the
+// page has no focus: the game's clock stands still then.
+bool pageRunning();
+// Encodes a 320x200 RGBA picture as PNG with the browser's encoder and
+// writes it to `path` in the program's file system. False on failure.
+bool pageWritePng(const std::uint8_t* rgba, const std::string& path);
+// The program has ended with this status.
+void pageEnded(int status);
+
+}  // namespace host::web

@@ -1,0 +1,100 @@
+#include "host/web/page_input.h"
+
+#include <emscripten/html5.h>
+
+#include "host/web/dom_keys.h"
+
+namespace host::web {
+
+namespace {
+
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void* self) {
+  static_cast<PageInput*>(self)->motion(e->movementX, e->movementY);
+  return EM_TRUE;
+}
+
+EM_BOOL onMouseButton(int type, const EmscriptenMouseEvent* e, void* data) {
+  auto* self = static_cast<PageInput*>(data);
+  const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  if (down && self->listening()) {
+    // Play wants the hand, not the page's pointer: lock it at the click
+    // that the browser asks for.
+    EmscriptenPointerlockChangeEvent lock{};
+    if (emscripten_get_pointerlock_status(&lock) == EMSCRIPTEN_RESULT_SUCCESS && !lock.isActive) {
+      emscripten_request_pointerlock(self->canvas(), EM_TRUE);
+    }
+  }
+  self->button(e->button, down);
+  return EM_TRUE;
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+  auto* self = static_cast<PageInput*>(data);
+  const std::uint8_t flags = shiftFlagsFor(e->shiftKey, e->ctrlKey, e->altKey);
+  if (type != EMSCRIPTEN_EVENT_KEYDOWN) {
+    self->modifiers(flags);
+    return EM_FALSE;
+  }
+  const auto k = keystrokeForDomKey(e->key, e->ctrlKey || e->altKey || e->metaKey);
+  if (!k || !self->listening()) {
+    self->modifiers(flags);
+    return EM_FALSE;
+  }
+  self->key(*k, flags);
+  // Taken by the game: Space and the arrows must not scroll the page, Tab
+  // must not move the focus.
+  return EM_TRUE;
+}
+
+}  // namespace
+
+PageInput::PageInput(const char* canvas) : canvas_(canvas) {
+  emscripten_set_mousemove_callback(canvas, this, EM_TRUE, onMouseMove);
+  emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouseButton);
+  // A release may happen anywhere once the press was on the canvas.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouseButton);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+}
+
+PageInput::~PageInput() {
+  emscripten_set_mousemove_callback(canvas_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(canvas_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_exit_pointerlock();
+}
+
+PageInput::Taken PageInput::take() {
+  Taken out = std::move(pending_);
+  pending_ = {};
+  pending_.shiftFlags = out.shiftFlags;
+  return out;
+}
+
+void PageInput::canvasSize(double& w, double& h) const { emscripten_get_element_css_size(canvas_, &w, &h); }
+
+void PageInput::motion(long dx, long dy) {
+  if (!listening_) return;
+  pending_.dx += static_cast<int>(dx);
+  pending_.dy += static_cast<int>(dy);
+}
+
+void PageInput::button(int which, bool down) {
+  // DOM buttons: 0 left, 1 middle, 2 right; the driver's bits: 0 left,
+  // 1 right, 2 middle.
+  static constexpr int kBit[] = {0, 2, 1};
+  if (which < 0 || which > 2) return;
+  // A press is taken only while listening; its release always, so that no
+  // button stays down.
+  if (down && !listening_) return;
+  pending_.buttons.emplace_back(kBit[which], down);
+}
+
+void PageInput::key(pc::Keystroke k, std::uint8_t shiftFlags) {
+  pending_.keys.push_back(k);
+  pending_.shiftFlags = shiftFlags;
+}
+
+}  // namespace host::web

@@ -1,0 +1,49 @@
+// The player's mouse and keyboard on the page, through the browser's
+// events: motion and buttons over the canvas (Pointer Lock during play),
+// keys anywhere on the page. Events are only gathered here; the host hands
+// them to the PC's devices when the game waits.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "pc/keyboard.h"
+
+namespace host::web {
+
+class PageInput {
+ public:
+  // Listens on the canvas with this CSS selector.
+  explicit PageInput(const char* canvas);
+  ~PageInput();
+  PageInput(const PageInput&) = delete;
+  PageInput& operator=(const PageInput&) = delete;
+
+  struct Taken {
+    int dx = 0, dy = 0;                           // CSS pixels
+    std::vector<std::pair<int, bool>> buttons;    // driver bit, down
+    std::vector<pc::Keystroke> keys;
+    std::uint8_t shiftFlags = 0;
+  };
+  // Everything since the last call.
+  Taken take();
+  // Whether to take input at all: off, motion, buttons and keys are dropped.
+  void setListening(bool on) { listening_ = on; }
+  // The canvas's size on the page, in CSS pixels.
+  void canvasSize(double& w, double& h) const;
+
+  // Called by the browser's events.
+  void motion(long dx, long dy);
+  void button(int which, bool down);
+  void key(pc::Keystroke k, std::uint8_t shiftFlags);
+  void modifiers(std::uint8_t shiftFlags) { pending_.shiftFlags = shiftFlags; }
+  bool listening() const { return listening_; }
+  const char* canvas() const { return canvas_; }
+
+ private:
+  const char* canvas_;
+  Taken pending_;
+  bool listening_ = false;
+};
+
+}  // namespace host::web

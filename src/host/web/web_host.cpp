@@ -1,0 +1,125 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "host/common/hand_motion.h"
+#include "host/common/options.h"
+#include "host/common/run_game.h"
+#include "host/headless/headless_host.h"
+#include "host/web/page.h"
+#include "pc/machine.h"
+
+namespace host::web {
+
+namespace {
+constexpr const char* kCanvas = "#screen";
+// A frozen game looks at the page this often.
+constexpr int kFrozenWaitMs = 100;
+// Headless runs let the page draw and breathe this often.
+constexpr auto kHeadlessSlice = std::chrono::milliseconds(50);
+}  // namespace
+
+WebHost::WebHost() : input_(kCanvas) {}
+
+void WebHost::setRunning(pc::Machine& pc, bool running) {
+  if (running == running_) return;
+  running_ = running;
+  input_.setListening(running);
+  const auto now = Clock::now();
+  if (running) {
+    mickeys_.clearFractions();
+    pacer_.thaw(now);
+    return;
+  }
+  pacer_.freeze(now);
+  // A button held as the page went away may never report its release.
+  for (int bit = 0; bit < window::ButtonLatch::kButtons; ++bit) {
+    if (pc.mouse.buttons() & (1u << bit)) buttons_.press(bit, false);
+  }
+}
+
+void WebHost::pump(pc::Machine& pc) {
+  setRunning(pc, pageRunning());
+  double w = 0, h = 0;
+  input_.canvasSize(w, h);
+  mickeys_.setScale(w / pc::kScreenWidth, h / pc::kScreenHeight, 1.0);
+  PageInput::Taken in = input_.take();
+  if (in.dx != 0 || in.dy != 0) {
+    const window::Mickeys m = mickeys_.add(in.dx, in.dy);
+    moveHand(pc.mouse, m.dx, m.dy);
+  }
+  for (const auto& [bit, down] : in.buttons) buttons_.press(bit, down);
+  buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
+  for (const pc::Keystroke& k : in.keys) pc.keyboard.push(k);
+  pc.keyboard.shiftFlags = in.shiftFlags;
+}
+
+void WebHost::waitUntil(pc::Machine& pc, pc::Micros t) {
+  if (!pacer_.anchored()) {
+    pacer_.anchor(Clock::now(), pc.now());
+    if (!running_) pacer_.freeze(Clock::now());
+  }
+  while (true) {
+    pump(pc);
+    if (!running_) {
+      emscripten_sleep(kFrozenWaitMs);
+      continue;
+    }
+    const auto now = Clock::now();
+    const auto due = pacer_.due(t);
+    if (now >= due) {
+      pacer_.settle(now, t);
+      return;
+    }
+    // The browser's timers are coarse; waking a little early and going round
+    // again costs less than waking late.
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
+    emscripten_sleep(static_cast<unsigned>(std::max<long long>(wait, 0)));
+  }
+}
+
+void WebHost::retrace(pc::Machine& pc, pc::Frame frame) {
+  if (pc.vga.mode() != 0x13) return;
+  pagePresent(picture_->take(pc.vga, &pc.mouse), frame, pc.mouse.visible(), pc.mouse.x() / 2, pc.mouse.y());
+}
+
+void WebHost::toneStart(pc::Machine& pc, std::uint16_t divisor) { pageSpeaker(pc.now(), divisor); }
+
+void WebHost::tone(pc::Machine& pc, const pc::Tone&) {
+  // A tone also ends when the pitch changes with the gate open; the next
+  // one then starts at once.
+  if (!pc.speaker.sounding()) pageSpeaker(pc.now(), 0);
+}
+
+int runPage(int argc, char** argv) {
+  std::string error;
+  const auto options = parseOptions(argc, argv, error);
+  int status = 2;
+  if (!options) {
+    std::fprintf(stderr, "karvosel: %s\n", error.c_str());
+  } else if (options->headless || options->timedemoFile) {
+    const auto picture = std::make_unique<Picture>();
+    auto slice = std::chrono::steady_clock::now();
+    status = runHeadless(*options, [&](pc::Machine& pc, pc::Frame frame) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - slice < kHeadlessSlice) return;
+      if (pc.vga.mode() == 0x13) pagePresent(picture->take(pc.vga, nullptr), frame, false, 0, 0);
+      emscripten_sleep(0);
+      slice = std::chrono::steady_clock::now();
+    });
+  } else {
+    WebHost host;
+    status = runGame(host, options->dataFile.value_or("KARVOSEL.DAT"), *options);
+    pc::powerOff();
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pageEnded(status);
+  return status;
+}
+
+}  // namespace host::web

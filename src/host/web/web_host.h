@@ -1,0 +1,47 @@
+// The front end that plays the game in a web page: the picture into the
+// canvas at every retrace, the virtual clock paced by the browser's at
+// 70.086 Hz with the program asleep (yielding to the page) between frames,
+// the mouse and keyboard into the PC's devices, and the speaker into Web
+// Audio. While the page says the game may not run (a hidden tab, or a page
+// that lost the focus during play), the clock stands still.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "host/sdl/button_latch.h"
+#include "host/sdl/mickeys.h"
+#include "host/sdl/pacer.h"
+#include "host/web/page_input.h"
+#include "host/web/picture.h"
+#include "pc/host.h"
+
+namespace host::web {
+
+class WebHost final : public pc::Host {
+ public:
+  WebHost();
+
+  void waitUntil(pc::Machine& pc, pc::Micros t) override;
+  void retrace(pc::Machine& pc, pc::Frame frame) override;
+  void tone(pc::Machine& pc, const pc::Tone& t) override;
+  void toneStart(pc::Machine& pc, std::uint16_t divisor) override;
+
+ private:
+  using Clock = window::Pacer::Clock;
+  void pump(pc::Machine& pc);
+  void setRunning(pc::Machine& pc, bool running);
+
+  PageInput input_;
+  window::Pacer pacer_;
+  window::MickeyCounter mickeys_;
+  window::ButtonLatch buttons_;
+  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  bool running_ = false;
+};
+
+// The program behind the page: the game with the page's options, played
+// with the mouse, or headless on the virtual clock for a script (showing
+// its picture now and then). Tells the page the exit status at the end.
+int runPage(int argc, char** argv);
+
+}  // namespace host::web

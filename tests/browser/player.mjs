@@ -1,0 +1,113 @@
+// A player's path through the page with real input events: the click that
+// starts, the intro's click, the hand onto Play and its click, play with
+// the ship moved and firing, Esc. The page records the game as it goes;
+// the native program replays that recording headless and takes its
+// screenshots at the frames of the canvas pictures taken on the way, which
+// must be the same pixels (the menu's arrow aside, which the page draws
+// over the picture as the window does).
+import fs from 'node:fs';
+import path from 'node:path';
+import { check, differingPixels, finish, launch, openPage, pngPixels, runNative, scratchDir, serve } from './lib.mjs';
+
+const server = await serve(null);
+const { browser, close } = await launch();
+const dir = scratchDir('player');
+try {
+  const { page } = await openPage(browser);
+  const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+  const frame = () => page.evaluate(() => window.karvoselPage.frame);
+  const untilFrame = (f) => page.waitForFunction((n) => window.karvoselPage.frame >= n, { timeout: 60000, polling: 20 }, f);
+  // The canvas as shown, with the frame it shows, in one step.
+  const canvasNow = () => page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const px = c.getContext('2d').getImageData(0, 0, 320, 200).data;
+    let s = '';
+    for (let i = 0; i < px.length; i += 0x8000) s += String.fromCharCode(...px.subarray(i, i + 0x8000));
+    return { frame: window.karvoselPage.frame, arrow: window.karvoselPage.arrow, pixels: btoa(s) };
+  });
+
+  await page.goto(`${server.url}/?record`);
+  await untilFrame(0);
+  check(await page.$eval('#start', (b) => !b.hidden && b.textContent === 'Click to play'), 'the page asks for a click');
+  await page.click('#start');
+  check(await page.$eval('#start', (b) => b.hidden), 'the click starts the game');
+  const box = await page.$eval('#screen', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height };
+  });
+  const sx = box.w / 320, sy = box.h / 200;
+  check(Math.abs(box.w / box.h - 4 / 3) < 0.01, `the picture is 4:3 (${box.w}x${box.h})`);
+  let hand = { x: box.x + box.w / 2, y: box.y + box.h / 2 };
+  await page.mouse.move(hand.x, hand.y);
+  const moveBy = async (gx, gy) => {
+    hand = { x: hand.x + gx * sx, y: hand.y + gy * sy };
+    await page.mouse.move(hand.x, hand.y, { steps: 4 });
+  };
+  const click = async () => {
+    await page.mouse.down();
+    await sleep(120);
+    await page.mouse.up();
+  };
+
+  // The intro waits for its click once it is shown.
+  await untilFrame(220);
+  await click();
+  // The menu, its arrow led by the hand from the centre onto Play.
+  const menuAt = (await frame()) + 450;
+  await untilFrame(menuAt - 100);
+  await moveBy(-10, -20);
+  await untilFrame(menuAt);
+  const menu = await canvasNow();
+  check(menu.arrow && menu.arrow.x === 150 && menu.arrow.y === 80, `the arrow follows the hand to Play (${JSON.stringify(menu.arrow)})`);
+  await click();
+  // Through the level start into play, firing all along, the ship led left
+  // and up.
+  await untilFrame(menu.frame + 150);
+  await page.mouse.down();
+  const playAt = menu.frame + 600;
+  await untilFrame(playAt - 150);
+  for (let i = 0; i < 5; i++) {
+    await moveBy(-6, -3);
+    await sleep(60);
+  }
+  await untilFrame(playAt);
+  const play = await canvasNow();
+  check(play.arrow === null, 'no arrow in play');
+  check(await page.evaluate(() => window.karvoselPage.tones) > 0, 'the shots sound through Web Audio');
+  await page.mouse.up();
+  await page.keyboard.press('Escape');
+  // Esc ends play at the next frame of the main loop; if a rock has just
+  // taken the ship, the level start that follows waits for a click first.
+  const ended = () => page.evaluate(() => document.getElementById('run-output').dataset.status !== undefined);
+  for (let tries = 0; tries < 10 && !(await ended()); tries++) {
+    await sleep(1000);
+    if (!(await ended())) await click();
+  }
+  const result = JSON.parse(await page.$eval('#run-output', (e) => e.textContent));
+  check(result.status === 0, `Esc ends the game with status 0 (${result.status})`);
+  check(await page.$eval('#message', (m) => !m.hidden && m.textContent.startsWith('Thanks for playing! Karvosel, v1.01')),
+        'the page shows the closing message');
+  check(typeof result.files['played.demo'] === 'string', 'the page recorded the game');
+
+  // The same moments, natively.
+  fs.writeFileSync(path.join(dir, 'played.demo'), Buffer.from(result.files['played.demo'], 'base64'));
+  fs.writeFileSync(path.join(dir, 'shots.txt'), `at ${menu.frame} screenshot menu.png\nat ${play.frame} screenshot play.png\n`);
+  const native = runNative(['--headless', '--data', 'KARVOSEL.DAT', '--playback', 'played.demo', '--script', 'shots.txt'], dir);
+  check(native.status === 0, `the recording replays natively in sync (${native.status}: ${native.printed.join(' / ')})`);
+  for (const [name, shot, except] of [['menu.png', menu, menu.arrow && { x: menu.arrow.x, y: menu.arrow.y, w: 8, h: 13 }],
+                                      ['play.png', play, null]]) {
+    if (!native.files[name]) {
+      check(false, `native ${name}`);
+      continue;
+    }
+    const n = differingPixels(Buffer.from(shot.pixels, 'base64'), await pngPixels(page, native.files[name]), except);
+    check(n === 0, `${name} at frame ${shot.frame}: ${n} pixels differ from the native picture`);
+  }
+  const arrowPixels = differingPixels(Buffer.from(menu.pixels, 'base64'), await pngPixels(page, native.files['menu.png']));
+  check(arrowPixels > 0, `the arrow is drawn over the menu (${arrowPixels} pixels)`);
+} finally {
+  await close();
+  server.close();
+  fs.rmSync(dir, { recursive: true, force: true });
+}
+finish();

@@ -1,0 +1,325 @@
+// The page around the game: fetches the data file (and a script or a demo)
+// into the program's files, starts it, shows its pictures, plays its
+// speaker, keeps the high-score table in the browser and, for scripted
+// runs, puts every capture where a test can read it (#run-output).
+//
+// Page parameters:
+//   ?demo=NAME        play demos/NAME.demo
+//   ?script=URL       run that script headless on the virtual clock, as fast
+//                     as the browser allows (&max-frames=N, &mode=X)
+//   ?headless&demo=N  replay a demo headless and say whether it kept sync
+//   ?data=URL         another data file (default KARVOSEL.DAT beside the page)
+//   ?record           record the game played into a demo (for tests)
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const scriptUrl = params.get('script');
+  const demo = params.get('demo');
+  const headless = scriptUrl !== null || params.has('headless');
+  const dataUrl = params.get('data') || 'KARVOSEL.DAT';
+  // The program runs in /run beside its data file, as a native run in its
+  // own directory would, and leaves its captures there; what it is given
+  // to read waits in /in.
+  const DIR = '/run';
+  const DATA = DIR + '/KARVOSEL.DAT';
+  const SCRIPT = '/in/script.txt';
+  const DEMO = '/in/' + (demo || 'none') + '.demo';
+  const SCORES_KEY = 'karvosel.highScores';
+  const TAIL = 80;
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d');
+  const image = context.createImageData(320, 200);
+  const startButton = $('start');
+  const message = $('message');
+  const printed = [];
+
+  // The game's own options, as on the command line.
+  const args = [];
+  if (params.get('mode')) args.push(params.get('mode'));
+  args.push('--data', 'KARVOSEL.DAT');
+  if (scriptUrl !== null) {
+    args.push('--headless', '--script', SCRIPT, '--tone-log', 'tones.log');
+    if (params.get('max-frames')) args.push('--max-frames', params.get('max-frames'));
+  } else if (params.has('headless')) {
+    args.push('--headless');
+  }
+  if (demo) args.push('--playback', DEMO);
+  else if (params.has('record')) args.push('--record', 'played.demo');
+
+  // Everything the program needs, fetched while the WebAssembly compiles.
+  async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok) return null;
+    return new Uint8Array(await response.arrayBuffer());
+  }
+  const fetched = Promise.all([
+    fetchBytes(dataUrl).catch(() => null),
+    scriptUrl !== null ? fetchBytes(scriptUrl) : null,
+    demo ? fetchBytes('demos/' + encodeURIComponent(demo) + '.demo') : null,
+  ]);
+
+  // The high-score table: the last 80 bytes of the data file, kept whole.
+  function storedScores() {
+    try {
+      const text = localStorage.getItem(SCORES_KEY);
+      if (!text) return null;
+      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      return bytes.length === TAIL ? bytes : null;
+    } catch (e) {
+      return null;
+    }
+  }
+  let savedScores = null;
+  function saveScores() {
+    let bytes;
+    try {
+      bytes = FS.readFile(DATA);
+    } catch (e) {
+      return;
+    }
+    if (bytes.length < TAIL) return;
+    const text = btoa(String.fromCharCode(...bytes.subarray(bytes.length - TAIL)));
+    if (text === savedScores) return;
+    try {
+      localStorage.setItem(SCORES_KEY, text);
+      savedScores = text;
+    } catch (e) {
+      // Storage refused (private mode, full): the table lasts for this visit.
+    }
+  }
+
+  // The picture: 4:3 like a VGA monitor, whole multiples of 320x240 device
+  // pixels where the stage allows, letterboxed by the stage otherwise.
+  function layout() {
+    const stage = $('stage');
+    const ratio = window.devicePixelRatio || 1;
+    const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
+    let scale = Math.min(w / 320, h / 240);
+    if (scale >= 1) scale = Math.floor(scale);
+    canvas.style.width = (320 * scale) / ratio + 'px';
+    canvas.style.height = (240 * scale) / ratio + 'px';
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
+
+  // The speaker: one square wave at a time (the oscillator's own is
+  // band-limited), each tone placed on the audio clock exactly as long as
+  // the virtual clock had the gate open, with a half-millisecond ramp that
+  // passes half height at each edge.
+  const RAMP = 0.0005;
+  const LEAD = 0.04;
+  let audio = null, master = null, voice = null, anchor = null;
+  function volume() {
+    return $('mute').checked ? 0 : (Number($('volume').value) / 100) * 0.3;
+  }
+  function startAudio() {
+    if (audio) return audio.resume();
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    master = audio.createGain();
+    master.gain.value = volume();
+    master.connect(audio.destination);
+  }
+  function audioTime(micros, starting) {
+    const now = audio.currentTime;
+    const mapped = anchor ? anchor.at + (micros - anchor.micros) / 1e6 : -1;
+    // A tone that would start in the past (the game was frozen, or slow) or
+    // too far ahead (the clocks drifted) takes the clocks as they are now.
+    if (starting && (mapped < now || mapped > now + 0.25)) {
+      anchor = { at: now + LEAD, micros: micros };
+      return anchor.at;
+    }
+    return Math.max(mapped, now);
+  }
+  function speaker(micros, divisor) {
+    if (!audio || audio.state !== 'running') return;
+    if (divisor === 0) {
+      if (!voice) return;
+      const end = audioTime(micros, false);
+      voice.gain.gain.setValueAtTime(1, end - RAMP / 2);
+      voice.gain.gain.linearRampToValueAtTime(0, end + RAMP / 2);
+      voice.osc.stop(end + RAMP);
+      voice = null;
+      return;
+    }
+    const hz = 1193182 / divisor;
+    if (voice) {
+      voice.osc.frequency.setValueAtTime(hz, audioTime(micros, false));
+      return;
+    }
+    const at = audioTime(micros, true);
+    const osc = audio.createOscillator();
+    osc.type = 'square';
+    osc.frequency.setValueAtTime(hz, at - RAMP);
+    const gain = audio.createGain();
+    gain.gain.setValueAtTime(0, at - RAMP / 2);
+    gain.gain.linearRampToValueAtTime(1, at + RAMP / 2);
+    osc.connect(gain).connect(master);
+    osc.start(at - RAMP / 2);
+    voice = { osc: osc, gain: gain };
+    page.tones++;
+  }
+  function setVolume() {
+    localStorage.setItem('karvosel.volume', $('volume').value);
+    localStorage.setItem('karvosel.mute', $('mute').checked ? '1' : '0');
+    if (master) master.gain.setValueAtTime(volume(), audio.currentTime);
+  }
+  $('volume').value = localStorage.getItem('karvosel.volume') || '80';
+  $('mute').checked = localStorage.getItem('karvosel.mute') === '1';
+  $('volume').addEventListener('input', setVolume);
+  $('mute').addEventListener('change', setVolume);
+
+  // Whether the game may run: not while the tab is hidden, and once the
+  // player has started, not while the page has lost the focus. 0 frozen,
+  // 1 running without input (before the first click), 2 playing.
+  let started = false, focused = document.hasFocus();
+  function state() {
+    if (document.hidden) return 0;
+    if (!started) return 1;
+    return focused ? 2 : 0;
+  }
+  function showStart() {
+    const ending = message.hidden === false;
+    startButton.hidden = ending || headless || state() === 2;
+    startButton.textContent = started ? 'Click to continue' : 'Click to play';
+  }
+  window.addEventListener('focus', () => { focused = true; showStart(); });
+  window.addEventListener('blur', () => { focused = false; showStart(); });
+  document.addEventListener('visibilitychange', showStart);
+  startButton.addEventListener('click', () => {
+    started = true;
+    focused = true;
+    startAudio();
+    canvas.focus();
+    if (canvas.requestPointerLock) canvas.requestPointerLock();
+    showStart();
+  });
+  // The right button raises the shield, not a menu.
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  $('fullscreen').addEventListener('click', () => {
+    const stage = $('stage');
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen();
+  });
+  $('demo').value = demo || '';
+  $('demo').addEventListener('change', () => {
+    const name = $('demo').value;
+    location.search = name ? '?demo=' + encodeURIComponent(name) : '';
+  });
+  $('reset-scores').addEventListener('click', () => {
+    localStorage.removeItem(SCORES_KEY);
+    location.reload();
+  });
+
+  function base64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function outputFiles() {
+    const files = {};
+    for (const name of FS.readdir(DIR)) {
+      if (name === '.' || name === '..') continue;
+      const file = DIR + '/' + name;
+      if (name === 'KARVOSEL.DAT' || !FS.isFile(FS.stat(file).mode)) continue;
+      files[name] = base64(FS.readFile(file));
+    }
+    return files;
+  }
+
+  const page = {
+    frame: -1,
+    arrow: null,
+    firstPicture: null,
+    tones: 0,
+    present(rgba, frame, arrow) {
+      image.data.set(rgba);
+      context.putImageData(image, 0, 0);
+      page.frame = frame;
+      page.arrow = arrow;
+      if (page.firstPicture === null) page.firstPicture = performance.now();
+    },
+    speaker: speaker,
+    running: state,
+    writePng(rgba, path) {
+      try {
+        const c = document.createElement('canvas');
+        c.width = 320;
+        c.height = 200;
+        const x = c.getContext('2d');
+        const picture = x.createImageData(320, 200);
+        picture.data.set(rgba);
+        x.putImageData(picture, 0, 0);
+        const url = c.toDataURL('image/png');
+        FS.writeFile(path, Uint8Array.from(atob(url.slice(url.indexOf(',') + 1)), (ch) => ch.charCodeAt(0)));
+        return true;
+      } catch (e) {
+        return false;
+      }
+    },
+    ended(status) {
+      saveScores();
+      clearInterval(scoreWatch);
+      if (document.pointerLockElement) document.exitPointerLock();
+      const text = printed.join('\n').trim();
+      message.textContent = (text || 'The game has ended.') + '\n\nReload the page to play again.';
+      message.hidden = false;
+      startButton.hidden = true;
+      let data = null;
+      try {
+        data = FS.readFile(DATA);
+      } catch (e) {}
+      const result = {
+        status: status,
+        printed: printed,
+        files: outputFiles(),
+        highScores: data && data.length >= TAIL ? base64(data.subarray(data.length - TAIL)) : null,
+        frame: page.frame,
+      };
+      const out = $('run-output');
+      out.textContent = JSON.stringify(result);
+      out.dataset.status = String(status);
+    },
+  };
+
+  // The game saves its table whenever it rewrites the data file; the page
+  // keeps a copy in the browser's storage as soon as it changes.
+  const scoreWatch = setInterval(saveScores, 500);
+
+  window.Module = {
+    arguments: args,
+    page: page,
+    print: (line) => printed.push(line),
+    printErr: (line) => printed.push(line),
+    onAbort: (what) => {
+      message.textContent = 'The game stopped: ' + what;
+      message.hidden = false;
+    },
+    preRun: [
+      () => {
+        FS.mkdir(DIR);
+        FS.mkdir('/in');
+        FS.chdir(DIR);
+        addRunDependency('page-files');
+        fetched.then(([data, script, demoBytes]) => {
+          // A missing data file is left missing: the game says so itself.
+          if (data) {
+            const scores = storedScores();
+            if (scores && data.length >= TAIL) data.set(scores, data.length - TAIL);
+            FS.writeFile(DATA, data);
+            savedScores = scores ? btoa(String.fromCharCode(...scores)) : null;
+          }
+          if (script) FS.writeFile(SCRIPT, script);
+          if (demoBytes) FS.writeFile(DEMO, demoBytes);
+          removeRunDependency('page-files');
+        });
+      },
+    ],
+  };
+  window.karvoselPage = page;
+  showStart();
+})();
