@@ -14,16 +14,17 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const scriptUrl = params.get('script');
-  const demo = params.get('demo');
+  // A shipped demo, by its plain name.
+  const demo = /^[\w-]+$/.test(params.get('demo') || '') ? params.get('demo') : null;
   const headless = scriptUrl !== null || params.has('headless');
   const dataUrl = params.get('data') || 'KARVOSEL.DAT';
-  // The program runs in /run beside its data file, as a native run in its
-  // own directory would, and leaves its captures there; what it is given
-  // to read waits in /in.
+  // The program runs in /run with its data file and its demo, as a native
+  // run in its own directory would, and leaves its captures there; the
+  // script waits in /in.
   const DIR = '/run';
   const DATA = DIR + '/KARVOSEL.DAT';
   const SCRIPT = '/in/script.txt';
-  const DEMO = '/in/' + (demo || 'none') + '.demo';
+  const DEMO = (demo || 'none') + '.demo';
   const SCORES_KEY = 'karvosel.highScores';
   const TAIL = 80;
 
@@ -225,7 +226,7 @@
     for (const name of FS.readdir(DIR)) {
       if (name === '.' || name === '..') continue;
       const file = DIR + '/' + name;
-      if (name === 'KARVOSEL.DAT' || !FS.isFile(FS.stat(file).mode)) continue;
+      if (name === 'KARVOSEL.DAT' || name === DEMO || !FS.isFile(FS.stat(file).mode)) continue;
       files[name] = base64(FS.readFile(file));
     }
     return files;
@@ -314,7 +315,7 @@
             savedScores = scores ? btoa(String.fromCharCode(...scores)) : null;
           }
           if (script) FS.writeFile(SCRIPT, script);
-          if (demoBytes) FS.writeFile(DEMO, demoBytes);
+          if (demoBytes) FS.writeFile(DIR + '/' + DEMO, demoBytes);
           removeRunDependency('page-files');
         });
       },

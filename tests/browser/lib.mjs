@@ -94,9 +94,12 @@ export async function runInPage(page, url, timeout = 240000) {
 }
 
 // Runs the native headless program in a fresh directory holding a copy of
-// the page's data file; returns its status, output and every file it left.
-export function runNative(args, dir) {
-  fs.copyFileSync(path.join(webDir, 'KARVOSEL.DAT'), path.join(dir, 'KARVOSEL.DAT'));
+// the page's data file (with `scores` as its last 80 bytes, if given);
+// returns its status, output and every file it left.
+export function runNative(args, dir, scores) {
+  const data = fs.readFileSync(path.join(webDir, 'KARVOSEL.DAT'));
+  if (scores) scores.copy(data, data.length - 80);
+  fs.writeFileSync(path.join(dir, 'KARVOSEL.DAT'), data);
   const r = spawnSync(native, args, { cwd: dir, encoding: 'utf8' });
   const files = {};
   for (const name of fs.readdirSync(dir)) files[name] = fs.readFileSync(path.join(dir, name));
