@@ -25,7 +25,9 @@ comment_for() {
   case "$1" in
     LICENSE | LICENSES/* | debian/copyright | demos/*.script | tests/data/* | fuzz/corpus/* | *.json | *.png | *.dat | *.demo | *.pcx | *.bin) ;;
     debian/changelog | debian/compat | debian/source/format | debian/*.install | debian/*.links | debian/*.docs) ;;
-    *.cpp | *.h) echo '// %s' ;;
+    *.cpp | *.h | *.js | *.mjs) echo '// %s' ;;
+    *.css) echo '/* %s */' ;;
+    *.html) echo '<!-- %s -->' ;;
     *.6 | *.1) echo '.\\" %s' ;;
     *.svg | *.xml | *.md) echo '<!-- %s -->' ;;
     *.sh | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.txt | *.desktop | .ci/run | .gitignore) echo '# %s' ;;
@@ -62,9 +64,9 @@ while IFS= read -r file; do
     missing+=("$file")
     continue
   fi
-  # After a #! line or an XML declaration, else first.
+  # After a #! line, an XML declaration or a page's doctype, else first.
   first=$(head -n 1 "$file")
-  if [[ "$first" == '#!'* || "$first" == '<?xml'* ]]; then
+  if [[ "$first" == '#!'* || "$first" == '<?xml'* || "$first" == '<!doctype'* ]]; then
     { echo "$first"; echo "$line"; tail -n +2 "$file"; } >"$file.spdx"
   else
     { echo "$line"; cat "$file"; } >"$file.spdx"

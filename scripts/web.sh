@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up, builds the page (the game in WebAssembly) and serves it on this
 # machine only, printing its address. Ctrl+C stops the server.
 #   scripts/web.sh [PORT]     (default: a free port)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's keys: DOM key names and typed characters into the BIOS
 // keystrokes the window and the script give for the same keys.
 #include <gtest/gtest.h>

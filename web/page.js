@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the game: fetches the data file (and a script or a demo)
 // into the program's files, starts it, shows its pictures, plays its
 // speaker, keeps the high-score table in the browser and, for scripted

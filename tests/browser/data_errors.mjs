@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A data file that is missing or damaged: the player's page shows the
 // game's own message, the one the native program prints for the same
 // file, in place of the picture.

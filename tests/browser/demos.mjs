@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shipped demos in the page: chosen on the page, a demo plays at the
 // game's pace to its end in sync; replayed headless in the page, each ends
 // exactly as the native replay does.

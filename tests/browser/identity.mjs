@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The same scripts, natively headless and in the page: every state dump,
 // the tone log, the final high-score table, the printed end and the exit
 // status are byte for byte the same, and every screenshot pixel for pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser tests share: the page served from 127.0.0.1 on a free
 // port, Debian's chromium driven through puppeteer-core, the native
 // headless program to compare with, and pictures compared pixel by pixel.

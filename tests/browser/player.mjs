@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A player's path through the page with real input events: the click that
 // starts, the intro's click, the hand onto Play and its click, play with
 // the ship moved and firing, Esc. The page records the game as it goes;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score table lives in the browser: a game that enters the table
 // leaves it in the page's storage, a later visit plays with it, and "Reset
 // scores" brings back the table the data file ships with. Each visit's

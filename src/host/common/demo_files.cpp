@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -18,9 +19,22 @@ std::size_t scoreTailSize(std::size_t fileSize) { return fileSize - rledat::scor
 
 ScratchFile::~ScratchFile() {
   if (fd_ >= 0) close(fd_);
+#ifdef __EMSCRIPTEN__
+  if (!path_.empty()) unlink(path_.c_str());
+#endif
 }
 
 bool ScratchFile::create(const std::vector<std::uint8_t>& bytes, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The page's files are all in its memory and go with it; a file of its
+  // own temporary folder serves, under a name nothing else uses.
+  path_ = "/tmp/karvosel-replay-XXXXXX";
+  fd_ = mkstemp(path_.data());
+  if (fd_ < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+#else
   fd_ = memfd_create("karvosel-replay", MFD_CLOEXEC);
   if (fd_ < 0) {
     // Else a file of the temporary directory that has no name there.
@@ -33,6 +47,7 @@ bool ScratchFile::create(const std::vector<std::uint8_t>& bytes, std::string& er
     return false;
   }
   path_ = "/proc/self/fd/" + std::to_string(fd_);
+#endif
   std::string reason;
   if (!sys::saveFile(path_, bytes, reason)) {
     error = path_ + ": " + reason;

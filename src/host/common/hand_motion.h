@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's hand, in whole mickeys, into the mouse driver, the same for
 // every front end that has a real mouse.
 #pragma once

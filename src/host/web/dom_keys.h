@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Browser keys into BIOS keystrokes. A DOM keyboard event names its key
 // ("Escape", "Enter", "ArrowUp", "F3") or gives the character it types
 // ("a", "A", "!"), already through the player's layout and shift state.

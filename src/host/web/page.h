@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the game's front end asks of the page around it (web/page.js): the
 // picture, the speaker, whether the game may run, and the end of the run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's mouse and keyboard on the page, through the browser's
 // events: motion and buttons over the canvas (Pointer Lock during play),
 // keys anywhere on the page. Events are only gathered here; the host hands

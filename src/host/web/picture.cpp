@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/web/picture.h"
 
 #include "host/sdl/cursor_arrow.h"

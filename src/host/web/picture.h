@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display as the page shows it: the visible window through the colour
 // table, as RGBA bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The script's screenshot in the page: the same picture as the native PNG,
 // encoded by the browser, since the page has no libpng.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The front end that plays the game in a web page: the picture into the
 // canvas at every retrace, the virtual clock paced by the browser's at
 // 70.086 Hz with the program asleep (yielding to the page) between frames,

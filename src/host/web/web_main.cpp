@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game in a web page: web/page.js fetches the data file (and a script
 // or a demo) into the program's files and starts it with the page's
 // options, in the same form as the command line.
