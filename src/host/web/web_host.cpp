@@ -76,10 +76,10 @@ void WebHost::waitUntil(pc::Machine& pc, pc::Micros t) {
       pacer_.settle(now, t);
       return;
     }
-    // The browser's timers are coarse; waking a little early and going round
-    // again costs less than waking late.
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
-    emscripten_sleep(static_cast<unsigned>(std::max<long long>(wait, 0)));
+    // The browser's timers count whole milliseconds: round up, so that one
+    // sleep a frame reaches the moment instead of spinning up to it.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+    emscripten_sleep(static_cast<unsigned>(std::max<long long>(wait, 1)));
   }
 }
 

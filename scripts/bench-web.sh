@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The page's figures in headless chromium: transfer size, time to the first
+# picture, the main thread's cost per frame and per second of play.
+#   scripts/bench-web.sh       (BENCH_SECONDS=N for a longer sample; default 10)
+# Needs the page built (scripts/web.sh builds it) and npm ci in tests/browser.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[[ -d tests/browser/node_modules ]] || (cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+WEB_DIR="$PWD/build/web" exec node tests/browser/bench.mjs
