@@ -7,15 +7,15 @@
 #include <array>
 #include <vector>
 
-#include "host/sdl/button_latch.h"
-#include "host/sdl/cursor_arrow.h"
+#include "host/common/button_latch.h"
+#include "host/common/cursor_arrow.h"
 #include "host/sdl/keymap.h"
 #include "pc/clock.h"
 #include "pc/vga.h"
 
 namespace {
 
-using host::window::ButtonLatch;
+using host::ButtonLatch;
 
 // The state of the buttons as the driver would hold it.
 struct Driver {
@@ -163,13 +163,13 @@ struct Picture {
 TEST(SdlCursorArrow, TipSitsOnThePositionAndShowsOnBlackAndWhite) {
   for (const std::uint32_t ground : {0x000000u, 0xFFFFFFu}) {
     Picture p(ground);
-    host::window::drawArrow(p.pixels(), 100, 50);
+    host::drawArrow(p.pixels(), 100, 50);
     EXPECT_NE(p.at(100, 50), ground);  // the tip
     EXPECT_EQ(p.at(99, 50), ground);   // nothing left of it
     EXPECT_EQ(p.at(100, 49), ground);  // or above
     int contrasting = 0, changed = 0;
-    for (int y = 50; y < 50 + host::window::kArrowHeight; ++y) {
-      for (int x = 100; x < 100 + host::window::kArrowWidth; ++x) {
+    for (int y = 50; y < 50 + host::kArrowHeight; ++y) {
+      for (int x = 100; x < 100 + host::kArrowWidth; ++x) {
         const std::uint32_t v = p.at(x, y);
         if (v == ground) continue;
         ++changed;
@@ -186,11 +186,11 @@ TEST(SdlCursorArrow, ClipsAtEveryEdge) {
   const int places[][2] = {{319, 199}, {315, 195}, {-5, -5}, {320, 200}, {-100, 300}, {0, 0}};
   for (const auto& at : places) {
     Picture p(0);
-    host::window::drawArrow(p.pixels(), at[0], at[1]);
+    host::drawArrow(p.pixels(), at[0], at[1]);
     EXPECT_TRUE(p.guardsIntact()) << at[0] << "," << at[1];
   }
   Picture p(0);
-  host::window::drawArrow(p.pixels(), 319, 199);
+  host::drawArrow(p.pixels(), 319, 199);
   EXPECT_NE(p.at(319, 199), 0u);
 }
 

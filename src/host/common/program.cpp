@@ -2,6 +2,7 @@
 #include "host/common/program.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "host/common/config_file.h"
 #include "host/headless/headless_host.h"
@@ -50,7 +51,7 @@ Options withSettings(int argc, char** argv, Options options) {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, WindowRunner runWindow, WindowHelp windowHelp) {
+int runProgram(int argc, char** argv, WindowRunner runWindow, WindowHelp windowHelp, FrameHook headlessHook) {
   std::string error;
   const auto options = parseOptions(argc, argv, error);
   if (!options) return refuse(error);
@@ -67,7 +68,7 @@ int runProgram(int argc, char** argv, WindowRunner runWindow, WindowHelp windowH
   }
   if (options->version) return printVersion();
   // A timedemo measures the game alone, so it never opens the window.
-  if (options->headless || options->timedemoFile) return runHeadless(*options);
+  if (options->headless || options->timedemoFile) return runHeadless(*options, std::move(headlessHook));
   if (runWindow == nullptr) {
     std::fputs("karvosel: this build has no window; use --headless\n", stderr);
     return 1;

@@ -5,19 +5,15 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <string>
 
+#include "host/common/frame_hook.h"
 #include "host/common/options.h"
 #include "host/common/script.h"
 #include "host/common/script_player.h"
 #include "pc/host.h"
 
 namespace host {
-
-// Called after the script at every retrace: a front end that runs headless
-// inside another program (the page) shows the picture and lets it breathe.
-using FrameHook = std::function<void(pc::Machine&, pc::Frame)>;
 
 class HeadlessHost final : public pc::Host {
  public:

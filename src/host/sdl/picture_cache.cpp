@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/sdl/cursor_arrow.h"
+#include "host/common/cursor_arrow.h"
 
 namespace host::window {
 

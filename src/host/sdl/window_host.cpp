@@ -10,7 +10,7 @@
 #include "host/common/capture.h"
 #include "host/common/hand_motion.h"
 #include "host/common/run_game.h"
-#include "host/sdl/cursor_arrow.h"
+#include "host/common/cursor_arrow.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/screenshot_place.h"
 #include "pc/dos.h"

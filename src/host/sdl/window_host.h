@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "host/common/button_latch.h"
 #include "host/common/config_file.h"
+#include "host/common/mickeys.h"
 #include "host/common/options.h"
-#include "host/sdl/button_latch.h"
+#include "host/common/pacer.h"
 #include "host/sdl/display.h"
 #include "host/sdl/event_wait.h"
-#include "host/sdl/mickeys.h"
-#include "host/sdl/pacer.h"
 #include "host/sdl/picture_cache.h"
 #include "host/sdl/sound_out.h"
 #include "pc/host.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/web/picture.h"
 
-#include "host/sdl/cursor_arrow.h"
+#include "host/common/cursor_arrow.h"
 
 namespace host::web {
 
 const std::uint8_t* Picture::take(const pc::Vga& vga, const pc::Mouse* arrowOf) {
   vga.toRgb(rgb_.data());
-  if (arrowOf && arrowOf->visible()) window::drawArrow(rgb_.data(), arrowOf->x() / 2, arrowOf->y());
+  if (arrowOf && arrowOf->visible()) drawArrow(rgb_.data(), arrowOf->x() / 2, arrowOf->y());
   for (std::size_t i = 0; i < rgb_.size(); ++i) {
     const std::uint32_t c = rgb_[i];
     rgba_[4 * i] = static_cast<std::uint8_t>(c >> 16);

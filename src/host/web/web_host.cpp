@@ -8,9 +8,8 @@
 #include <cstdio>
 
 #include "host/common/hand_motion.h"
-#include "host/common/options.h"
+#include "host/common/program.h"
 #include "host/common/run_game.h"
-#include "host/headless/headless_host.h"
 #include "host/web/page.h"
 #include "pc/machine.h"
 
@@ -38,7 +37,7 @@ void WebHost::setRunning(pc::Machine& pc, bool running) {
   }
   pacer_.freeze(now);
   // A button held as the page went away may never report its release.
-  for (int bit = 0; bit < window::ButtonLatch::kButtons; ++bit) {
+  for (int bit = 0; bit < ButtonLatch::kButtons; ++bit) {
     if (pc.mouse.buttons() & (1u << bit)) buttons_.press(bit, false);
   }
 }
@@ -50,7 +49,7 @@ void WebHost::pump(pc::Machine& pc) {
   mickeys_.setScale(w / pc::kScreenWidth, h / pc::kScreenHeight, 1.0);
   PageInput::Taken in = input_.take();
   if (in.dx != 0 || in.dy != 0) {
-    const window::Mickeys m = mickeys_.add(in.dx, in.dy);
+    const Mickeys m = mickeys_.add(in.dx, in.dy);
     moveHand(pc.mouse, m.dx, m.dy);
   }
   for (const auto& [bit, down] : in.buttons) buttons_.press(bit, down);
@@ -96,27 +95,25 @@ void WebHost::tone(pc::Machine& pc, const pc::Tone&) {
   if (!pc.speaker.sounding()) pageSpeaker(pc.now(), 0);
 }
 
+namespace {
+int playInPage(const Options& options) {
+  WebHost host;
+  const int status = runGame(host, options.dataFile.value_or("KARVOSEL.DAT"), options);
+  pc::powerOff();
+  return status;
+}
+}  // namespace
+
 int runPage(int argc, char** argv) {
-  std::string error;
-  const auto options = parseOptions(argc, argv, error);
-  int status = 2;
-  if (!options) {
-    std::fprintf(stderr, "karvosel: %s\n", error.c_str());
-  } else if (options->headless || options->timedemoFile) {
-    const auto picture = std::make_unique<Picture>();
-    auto slice = std::chrono::steady_clock::now();
-    status = runHeadless(*options, [&](pc::Machine& pc, pc::Frame frame) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - slice < kHeadlessSlice) return;
-      if (pc.vga.mode() == 0x13) pagePresent(picture->take(pc.vga, nullptr), frame, false, 0, 0);
-      emscripten_sleep(0);
-      slice = std::chrono::steady_clock::now();
-    });
-  } else {
-    WebHost host;
-    status = runGame(host, options->dataFile.value_or("KARVOSEL.DAT"), *options);
-    pc::powerOff();
-  }
+  const auto picture = std::make_unique<Picture>();
+  auto slice = std::chrono::steady_clock::now();
+  const int status = runProgram(argc, argv, &playInPage, nullptr, [&](pc::Machine& pc, pc::Frame frame) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - slice < kHeadlessSlice) return;
+    if (pc.vga.mode() == 0x13) pagePresent(picture->take(pc.vga, nullptr), frame, false, 0, 0);
+    emscripten_sleep(0);
+    slice = std::chrono::steady_clock::now();
+  });
   std::fflush(stdout);
   std::fflush(stderr);
   pageEnded(status);

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/sdl/button_latch.h"
-#include "host/sdl/mickeys.h"
-#include "host/sdl/pacer.h"
+#include "host/common/button_latch.h"
+#include "host/common/mickeys.h"
+#include "host/common/pacer.h"
 #include "host/web/page_input.h"
 #include "host/web/picture.h"
 #include "pc/host.h"
@@ -28,21 +28,22 @@ class WebHost final : public pc::Host {
   void toneStart(pc::Machine& pc, std::uint16_t divisor) override;
 
  private:
-  using Clock = window::Pacer::Clock;
+  using Clock = Pacer::Clock;
   void pump(pc::Machine& pc);
   void setRunning(pc::Machine& pc, bool running);
 
   PageInput input_;
-  window::Pacer pacer_;
-  window::MickeyCounter mickeys_;
-  window::ButtonLatch buttons_;
+  Pacer pacer_;
+  MickeyCounter mickeys_;
+  ButtonLatch buttons_;
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
   bool running_ = false;
 };
 
-// The program behind the page: the game with the page's options, played
-// with the mouse, or headless on the virtual clock for a script (showing
-// its picture now and then). Tells the page the exit status at the end.
+// The program behind the page: the game with the page's options, which
+// are the command line's, played with the mouse, or headless on the virtual
+// clock for a script (showing its picture now and then). Tells the page the
+// exit status at the end.
 int runPage(int argc, char** argv);
 
 }  // namespace host::web

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "host/sdl/mickeys.h"
+#include "host/common/mickeys.h"
 
 #include <cmath>
 
-namespace host::window {
+namespace host {
 
 namespace {
 // Thirds and fifths of a mickey do not add up exactly in binary; a hair of
@@ -29,4 +29,4 @@ Mickeys MickeyCounter::add(int dx, int dy) {
   return {takeWhole(carryX_), takeWhole(carryY_)};
 }
 
-}  // namespace host::window
+}  // namespace host

@@ -12,7 +12,7 @@
 
 #include "pc/clock.h"
 
-namespace host::window {
+namespace host {
 
 class ButtonLatch {
  public:
@@ -51,4 +51,4 @@ class ButtonLatch {
   std::array<Button, kButtons> buttons_{};
 };
 
-}  // namespace host::window
+}  // namespace host

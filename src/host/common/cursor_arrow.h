@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace host::window {
+namespace host {
 
 // Draws the arrow with its tip at screen pixel (x, y) into a 320x200
 // picture of 0xRRGGBB values; what falls outside is clipped.
@@ -14,4 +14,4 @@ void drawArrow(std::uint32_t* picture, int x, int y);
 inline constexpr int kArrowWidth = 8;
 inline constexpr int kArrowHeight = 13;
 
-}  // namespace host::window
+}  // namespace host

@@ -3,11 +3,11 @@
 // lost time.
 #include <gtest/gtest.h>
 
-#include "host/sdl/pacer.h"
+#include "host/common/pacer.h"
 
 namespace {
 
-using host::window::Pacer;
+using host::Pacer;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 

@@ -2,15 +2,15 @@
 // Hand motion into mickeys, one per game pixel on screen, fractions kept.
 #include <gtest/gtest.h>
 
-#include "host/sdl/mickeys.h"
+#include "host/common/mickeys.h"
 
 namespace {
 
-using host::window::MickeyCounter;
+using host::MickeyCounter;
 
 // Moves by (dx, dy) `times` times and adds up what comes out.
-host::window::Mickeys moveMany(MickeyCounter& c, int dx, int dy, int times) {
-  host::window::Mickeys sum;
+host::Mickeys moveMany(MickeyCounter& c, int dx, int dy, int times) {
+  host::Mickeys sum;
   for (int i = 0; i < times; ++i) {
     const auto m = c.add(dx, dy);
     sum.dx += m.dx;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "host/sdl/pacer.h"
+#include "host/common/pacer.h"
 
-namespace host::window {
+namespace host {
 
 void Pacer::anchor(Clock::time_point now, pc::Micros t) {
   base_ = now;
@@ -31,4 +31,4 @@ bool Pacer::settle(Clock::time_point now, pc::Micros t) {
   return true;
 }
 
-}  // namespace host::window
+}  // namespace host

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "host/sdl/cursor_arrow.h"
+#include "host/common/cursor_arrow.h"
 
 #include <array>
 
 #include "pc/vga.h"
 
-namespace host::window {
+namespace host {
 
 namespace {
 // '#' outline, 'o' fill, '.' clear. A dark rim keeps the arrow visible on
@@ -42,4 +42,4 @@ void drawArrow(std::uint32_t* picture, int x, int y) {
   }
 }
 
-}  // namespace host::window
+}  // namespace host

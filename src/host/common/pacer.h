@@ -10,7 +10,7 @@
 
 #include "pc/clock.h"
 
-namespace host::window {
+namespace host {
 
 class Pacer {
  public:
@@ -38,4 +38,4 @@ class Pacer {
   Clock::time_point frozenAt_{};
 };
 
-}  // namespace host::window
+}  // namespace host

@@ -6,7 +6,7 @@
 // kept, so slow motion adds up instead of being lost.
 #pragma once
 
-namespace host::window {
+namespace host {
 
 struct Mickeys {
   int dx = 0;
@@ -27,4 +27,4 @@ class MickeyCounter {
   double carryX_ = 0.0, carryY_ = 0.0;
 };
 
-}  // namespace host::window
+}  // namespace host
