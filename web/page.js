@@ -178,23 +178,22 @@
   // Whether the game may run: not while the tab is hidden, and once the
   // player has started, not while the page has lost the focus. 0 frozen,
   // 1 running without input (before the first click), 2 playing.
-  let started = false, focused = document.hasFocus();
+  let started = false;
   function state() {
     if (document.hidden) return 0;
     if (!started) return 1;
-    return focused ? 2 : 0;
+    return document.hasFocus() ? 2 : 0;
   }
   function showStart() {
     const ending = message.hidden === false;
     startButton.hidden = ending || headless || state() === 2;
     startButton.textContent = started ? 'Click to continue' : 'Click to play';
   }
-  window.addEventListener('focus', () => { focused = true; showStart(); });
-  window.addEventListener('blur', () => { focused = false; showStart(); });
+  window.addEventListener('focus', showStart);
+  window.addEventListener('blur', showStart);
   document.addEventListener('visibilitychange', showStart);
   startButton.addEventListener('click', () => {
     started = true;
-    focused = true;
     startAudio();
     canvas.focus();
     if (canvas.requestPointerLock) canvas.requestPointerLock();

@@ -14,7 +14,7 @@ const server = await serve(null);
 const { browser, close } = await launch();
 const dir = scratchDir('player');
 try {
-  const { page } = await openPage(browser);
+  const { page, context } = await openPage(browser);
   const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
   const frame = () => page.evaluate(() => window.karvoselPage.frame);
   const untilFrame = (f) => page.waitForFunction((n) => window.karvoselPage.frame >= n, { timeout: 60000, polling: 20 }, f);
@@ -32,6 +32,19 @@ try {
   check(await page.$eval('#start', (b) => !b.hidden && b.textContent === 'Click to play'), 'the page asks for a click');
   await page.click('#start');
   check(await page.$eval('#start', (b) => b.hidden), 'the click starts the game');
+  // Another tab in front hides the page: the game stands still, and goes on
+  // when the page comes back.
+  const other = await context.newPage();
+  await other.bringToFront();
+  const hiddenAt = await frame();
+  await sleep(1500);
+  const hiddenFrames = (await frame()) - hiddenAt;
+  await page.bringToFront();
+  await other.close();
+  const backAt = await frame();
+  await sleep(500);
+  check(hiddenFrames <= 2 && (await frame()) - backAt >= 20,
+        `a hidden tab stands the game still (${hiddenFrames} frames in 1.5 s hidden) and it goes on when shown`);
   const box = await page.$eval('#screen', (c) => {
     const r = c.getBoundingClientRect();
     return { x: r.x, y: r.y, w: r.width, h: r.height };
