@@ -246,7 +246,7 @@
     },
     speaker: speaker,
     running: state,
-    writePng(rgba, path) {
+    encodePng(rgba) {
       try {
         const c = document.createElement('canvas');
         c.width = 320;
@@ -256,10 +256,9 @@
         picture.data.set(rgba);
         x.putImageData(picture, 0, 0);
         const url = c.toDataURL('image/png');
-        FS.writeFile(path, Uint8Array.from(atob(url.slice(url.indexOf(',') + 1)), (ch) => ch.charCodeAt(0)));
-        return true;
+        return Uint8Array.from(atob(url.slice(url.indexOf(',') + 1)), (ch) => ch.charCodeAt(0));
       } catch (e) {
-        return false;
+        return null;
       }
     },
     ended(status) {

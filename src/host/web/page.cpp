@@ -3,13 +3,23 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 // The page's side lives in web/page.js as `Module.page`.
 EM_JS(void, karvosel_page_present, (const std::uint8_t* rgba, double frame, int arrow, int x, int y),
       { Module.page.present(HEAPU8.subarray(rgba, rgba + 256000), frame, arrow ? {x : x, y : y} : null); });
 EM_JS(void, karvosel_page_speaker, (double micros, int divisor), { Module.page.speaker(micros, divisor); });
 EM_JS(int, karvosel_page_running, (), { return Module.page.running() ? 1 : 0; });
-EM_JS(int, karvosel_page_write_png, (const std::uint8_t* rgba, const char* path),
-      { return Module.page.writePng(HEAPU8.subarray(rgba, rgba + 256000), UTF8ToString(path)) ? 1 : 0; });
+// The PNG's bytes go into memory the program frees; their count is returned
+// (-1 if the browser refused).
+EM_JS(int, karvosel_page_encode_png, (const std::uint8_t* rgba, std::uint8_t** out), {
+  const png = Module.page.encodePng(HEAPU8.subarray(rgba, rgba + 256000));
+  if (!png) return -1;
+  const at = _malloc(png.length);
+  HEAPU8.set(png, at);
+  HEAPU32[out >> 2] = at;
+  return png.length;
+});
 EM_JS(void, karvosel_page_ended, (int status), { Module.page.ended(status); });
 
 namespace host::web {
@@ -21,8 +31,13 @@ void pageSpeaker(std::uint64_t micros, std::uint16_t divisor) {
   karvosel_page_speaker(static_cast<double>(micros), divisor);
 }
 bool pageRunning() { return karvosel_page_running() != 0; }
-bool pageWritePng(const std::uint8_t* rgba, const std::string& path) {
-  return karvosel_page_write_png(rgba, path.c_str()) != 0;
+bool pageEncodePng(const std::uint8_t* rgba, std::vector<std::uint8_t>& png) {
+  std::uint8_t* bytes = nullptr;
+  const int n = karvosel_page_encode_png(rgba, &bytes);
+  if (n < 0) return false;
+  png.assign(bytes, bytes + n);
+  std::free(bytes);
+  return true;
 }
 void pageEnded(int status) { karvosel_page_ended(status); }
 

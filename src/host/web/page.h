@@ -3,7 +3,7 @@
 // picture, the speaker, whether the game may run, and the end of the run.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <vector>
 
 namespace host::web {
 
@@ -16,9 +16,9 @@ void pageSpeaker(std::uint64_t micros, std::uint16_t divisor);
 // False while the tab is hidden or, once the player has started, while the
 // page has no focus: the game's clock stands still then.
 bool pageRunning();
-// Encodes a 320x200 RGBA picture as PNG with the browser's encoder and
-// writes it to `path` in the program's file system. False on failure.
-bool pageWritePng(const std::uint8_t* rgba, const std::string& path);
+// A 320x200 RGBA picture as PNG, through the browser's encoder. False if the
+// browser refused.
+bool pageEncodePng(const std::uint8_t* rgba, std::vector<std::uint8_t>& png);
 // The program has ended with this status.
 void pageEnded(int status);
 

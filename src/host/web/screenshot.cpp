@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The script's screenshot in the page: the same picture as the native PNG,
+// The screenshot's PNG in the page: the same picture as the native one,
 // encoded by the browser, since the page has no libpng.
 #include <memory>
 
@@ -9,10 +9,10 @@
 
 namespace host {
 
-bool writeScreenshot(const pc::Vga& vga, const std::string& path, std::string& error) {
+bool encodeScreenshot(const pc::Vga& vga, std::vector<std::uint8_t>& png, std::string& error) {
   const auto picture = std::make_unique<web::Picture>();
-  if (web::pageWritePng(picture->take(vga, nullptr), path)) return true;
-  error = "cannot write " + path;
+  if (web::pageEncodePng(picture->take(vga, nullptr), png)) return true;
+  error = "the browser gave no PNG";
   return false;
 }
 

@@ -59,7 +59,8 @@ void WebHost::pump(pc::Machine& pc) {
 }
 
 void WebHost::waitUntil(pc::Machine& pc, pc::Micros t) {
-  if (!pacer_.anchored()) {
+  if (!anchored_) {
+    anchored_ = true;
     pacer_.anchor(Clock::now(), pc.now());
     if (!running_) pacer_.freeze(Clock::now());
   }

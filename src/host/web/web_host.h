@@ -38,6 +38,7 @@ class WebHost final : public pc::Host {
   ButtonLatch buttons_;
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
   bool running_ = false;
+  bool anchored_ = false;
 };
 
 // The program behind the page: the game with the page's options, which
