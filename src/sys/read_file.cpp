@@ -11,6 +11,8 @@
 
 namespace sys {
 
+namespace {
+
 std::string describeFileType(unsigned mode) {
   switch (mode & S_IFMT) {
     case S_IFREG: return "a regular file";
@@ -23,6 +25,10 @@ std::string describeFileType(unsigned mode) {
   }
   return "not a regular file";
 }
+
+}  // namespace
+
+std::string notRegularReason(unsigned mode) { return "it is " + describeFileType(mode) + ", not a regular file"; }
 
 std::string sizeText(std::size_t bytes) {
   if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
@@ -44,7 +50,7 @@ int openRegular(const std::string& path, int flags, ReadError& error) {
     return -1;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = {ReadError::Kind::notRegular, "it is " + describeFileType(st.st_mode) + ", not a regular file"};
+    error = {ReadError::Kind::notRegular, notRegularReason(st.st_mode)};
     ::close(fd);
     return -1;
   }

@@ -31,8 +31,9 @@ struct ReadError {
 // otherwise.
 int openRegular(const std::string& path, int flags, ReadError& error);
 
-// What kind of file this is, for the messages: "a directory", "a FIFO"...
-std::string describeFileType(unsigned mode);
+// Why a file of this mode is refused: "it is a directory, not a regular
+// file", "it is a FIFO, not a regular file"...
+std::string notRegularReason(unsigned mode);
 
 // The whole file, if it is a regular file of at most `limit` bytes.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, ReadError& error,

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "sys/read_file.h"
@@ -21,6 +22,16 @@ namespace sys {
 namespace {
 
 std::string reason() { return std::strerror(errno); }
+
+// Why a path that stat cannot follow cannot be saved: an error other than a
+// missing file, or a link to nothing. Empty when the file is simply not
+// there yet.
+std::string unreachableReason(const std::string& path) {
+  if (errno != ENOENT) return reason();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return "it is a symbolic link to a file that does not exist";
+  return {};
+}
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -266,12 +277,8 @@ bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, std:
   if (lock == nullptr) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) {
-        error = reason();
-        return false;
-      }
-      if (::lstat(path.c_str(), &st) == 0) {
-        error = "it is a symbolic link to a file that does not exist";
+      if (std::string why = unreachableReason(path); !why.empty()) {
+        error = std::move(why);
         return false;
       }
       if (!createNew(path, bytes, error)) return false;
@@ -279,7 +286,7 @@ bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, std:
       return true;
     }
     if (!S_ISREG(st.st_mode)) {
-      error = "it is " + describeFileType(st.st_mode) + ", not a regular file";
+      error = notRegularReason(st.st_mode);
       return false;
     }
     if (!own.acquire(path, error)) return false;
@@ -306,7 +313,7 @@ bool canSave(const std::string& path, std::string& error) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
-      error = "it is " + describeFileType(st.st_mode) + ", not a regular file";
+      error = notRegularReason(st.st_mode);
       return false;
     }
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -315,12 +322,8 @@ bool canSave(const std::string& path, std::string& error) {
     }
     return true;
   }
-  if (errno != ENOENT) {
-    error = reason();
-    return false;
-  }
-  if (::lstat(path.c_str(), &st) == 0) {
-    error = "it is a symbolic link to a file that does not exist";
+  if (std::string why = unreachableReason(path); !why.empty()) {
+    error = std::move(why);
     return false;
   }
   const std::string dir = directoryOf(path);
