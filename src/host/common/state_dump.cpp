@@ -18,20 +18,27 @@ class JsonWriter {
  public:
   // Every variable but `leftOut`, one a line.
   std::string variables(const GameState& g, const void* leftOut) {
-    bool first = true;
-    forEachField(g, [&](const char* name, const auto& field) {
-      if (static_cast<const void*>(&field) == leftOut) return;
-      out_ += first ? "{\n  \"" : ",\n  \"";
-      first = false;
-      out_ += name;
-      out_ += "\": ";
-      variable(field);
-    });
+    members(g, leftOut, "{\n  \"", ",\n  \"", [&](const auto& field) { variable(field); });
     out_ += "\n}\n";
     return std::move(out_);
   }
 
  private:
+  // "name": value for each field but `leftOut`, the first after `open`,
+  // the others after `separator`; `write` writes the value.
+  template <class R, class Write>
+  void members(const R& record, const void* leftOut, const char* open, const char* separator, Write write) {
+    bool first = true;
+    forEachField(record, [&](const char* name, const auto& field) {
+      if (static_cast<const void*>(&field) == leftOut) return;
+      out_ += first ? open : separator;
+      first = false;
+      out_ += name;
+      out_ += "\": ";
+      write(field);
+    });
+  }
+
   // Arrays of records and of texts, and the high scores, one element a
   // line; any other variable inline.
   template <class T>
@@ -85,15 +92,7 @@ class JsonWriter {
   template <class R, class Pick>
   void fields(const R& record, Pick pick, const void* leftOut = nullptr) {
     out_ += '{';
-    bool first = true;
-    forEachField(record, [&](const char* name, const auto& field) {
-      if (static_cast<const void*>(&field) == leftOut) return;
-      out_ += first ? "\"" : ", \"";
-      first = false;
-      out_ += name;
-      out_ += "\": ";
-      value(pick(field));
-    });
+    members(record, leftOut, "\"", ", \"", [&](const auto& field) { value(pick(field)); });
     out_ += '}';
   }
 
