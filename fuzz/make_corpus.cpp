@@ -13,6 +13,7 @@
 #include "datlib/file_bytes.h"
 #include "datlib/shipped_scores.h"
 #include "host/common/demo_format.h"
+#include "res/rledat_layout.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ dat::Picture picture(int width, int height, int seed) {
 
 dat::Archive archive(int entries) {
   dat::Archive a;
-  for (int i = 0; i < 768; ++i) a.palette[i] = static_cast<std::uint8_t>(i % 64);
+  for (std::size_t i = 0; i < a.palette.size(); ++i) a.palette[i] = static_cast<std::uint8_t>(i % 64);
   for (int e = 0; e < entries; ++e) a.entries.push_back(picture(1 + e % 4, 1 + e % 3, e));
   a.scores = dat::shippedScores();
   return a;
@@ -54,7 +55,7 @@ Bytes pcx(int width, int height, const Bytes& codes) {
   put16(b, 66, width);
   b.insert(b.end(), codes.begin(), codes.end());
   b.push_back(12);
-  for (int i = 0; i < 768; ++i) b.push_back(static_cast<std::uint8_t>(i));
+  for (std::size_t i = 0; i < rledat::kPaletteBytes; ++i) b.push_back(static_cast<std::uint8_t>(i));
   return b;
 }
 
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   dat::Archive cut = archive(2);
   cut.entries.push_back(picture(16, 8, 7));
   Bytes cutBytes = dat::serialize(cut);
-  cutBytes.resize(cutBytes.size() - 80 - 6);
+  cutBytes.resize(rledat::scoreTailOffset(cutBytes.size()) - 6);
   write("archive/entry_cut_short.dat", cutBytes);
 
   write("pcx/run_across_rows.pcx", pcx(3, 4, {0xCA, 0x07, 0x01, 0xC1, 0xFE}));
@@ -126,7 +127,10 @@ int main(int argc, char** argv) {
   write("high_scores/qualifies.bin", scoreInput("NEW", 12000, '3', small));
   write("high_scores/below_tenth.bin", scoreInput("LOW", 500, '1', small));
   Bytes reversed;
-  for (int i = 9; i >= 0; --i) reversed.insert(reversed.end(), tail.begin() + 8 * i, tail.begin() + 8 * i + 8);
+  for (std::size_t i = rledat::kScoreRecords; i-- > 0;) {
+    const auto record = tail.begin() + static_cast<std::ptrdiff_t>(rledat::kScoreRecordBytes * i);
+    reversed.insert(reversed.end(), record, record + rledat::kScoreRecordBytes);
+  }
   write("high_scores/out_of_order.bin", scoreInput("MID", 9000, 'C', reversed));
   write("high_scores/short_file.bin", scoreInput("ABC", 2500, '2', Bytes(tail.begin(), tail.begin() + 30)));
   write("demo/short.demo", host::writeDemo(demo(0)));

@@ -21,6 +21,7 @@
 #include "datlib/shipped_scores.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
+#include "shell/image_size.h"
 #include "support/pc_fixture.h"
 
 namespace {
@@ -140,7 +141,7 @@ TEST_F(ArtArchiveTest, PictureSizesAreThoseTheGameAssumes) {
   for (int e = rledat::planetEntry(2); e <= rledat::kUnusedEntry; ++e) {
     const Picture p = load(e);
     EXPECT_GT(p.width, 0) << "entry " << e;
-    EXPECT_LE(p.width * p.height, 65535) << "entry " << e;
+    EXPECT_EQ(imageSizeProblem(p.width, p.height), std::nullopt) << "entry " << e;
   }
 }
 

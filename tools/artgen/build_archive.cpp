@@ -6,6 +6,7 @@
 #include "artgen/pictures/pictures.h"
 #include "datlib/shipped_scores.h"
 #include "res/rledat_layout.h"
+#include "shell/image_size.h"
 
 namespace art {
 
@@ -93,7 +94,7 @@ BuiltArchive paintArchive(const ArtSet& art) {
   for (int i = rledat::kFirstRockEntry; i < rledat::kScoreListEntry; ++i) checkSize(pics[i], 27, 23);
   for (std::size_t i = 0; i < pics.size(); ++i) {
     const Canvas& c = pics[i].canvas;
-    need(c.width() >= 1 && c.height() >= 1 && c.width() * c.height() <= 65535, pics[i].name + " has a bad size");
+    if (const auto problem = imageSizeProblem(c.width(), c.height())) need(false, pics[i].name + " " + *problem);
     if (i == rledat::kScoreEntryEntry)
       checkNoStarColours(pics[i], 104, 86, 127, 93);
     else

@@ -3,8 +3,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "datlib/png_io.h"
 
 namespace art {
 
@@ -26,11 +29,8 @@ bool writePng(const std::string& path, const Canvas& c, const rledat::PaletteByt
   std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const std::size_t i = c.get(x / scale, y / scale) * 3u;
-      for (std::size_t k = 0; k < 3; ++k) {
-        const unsigned v = palette[i + k] & 63u;
-        row[static_cast<std::size_t>(x) * 3 + k] = static_cast<png_byte>(v << 2 | v >> 4);
-      }
+      const dat::Rgb colour = dat::widenedColour(palette, c.get(x / scale, y / scale));
+      std::copy(colour.begin(), colour.end(), row.begin() + static_cast<std::ptrdiff_t>(x) * 3);
     }
     png_write_row(png, row.data());
   }

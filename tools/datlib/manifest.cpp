@@ -54,7 +54,7 @@ Manifest parseManifest(const std::string& text, const std::string& name) {
     } else if (key == "entry") {
       std::int64_t number = 0, width = 0, height = 0;
       if (words.size() != 4 || !parseNumber(words[1], 0, INT16_MAX, number) ||
-          !parseNumber(words[2], 1, 65535, width) || !parseNumber(words[3], 1, 65535, height))
+          !parseNumber(words[2], 1, kMaxImagePixels, width) || !parseNumber(words[3], 1, kMaxImagePixels, height))
         throw DataError(where + ": expected \"entry NUMBER WIDTH HEIGHT\"");
       if (number != static_cast<std::int64_t>(manifest.entries.size()))
         throw DataError(where + ": entry " + std::to_string(number) + " where entry " +

@@ -25,8 +25,8 @@ struct Manifest {
 
 std::string formatManifest(const Manifest& manifest);
 // DataError naming `name` and the line for a missing or malformed header or
-// word, or entries that are not numbered 0, 1, 2 ... with sizes of 1 to
-// 65535 pixels.
+// word, or entries that are not numbered 0, 1, 2 ... with sizes a picture
+// may have.
 Manifest parseManifest(const std::string& text, const std::string& name);
 
 }  // namespace dat

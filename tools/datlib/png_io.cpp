@@ -55,6 +55,11 @@ std::uint8_t widenIntensity(std::uint8_t sixBit) {
   return static_cast<std::uint8_t>(v << 2 | v >> 4);
 }
 
+Rgb widenedColour(const rledat::PaletteBytes& palette, std::size_t index) {
+  const std::uint8_t* t = palette.data() + 3 * index;
+  return {widenIntensity(t[0]), widenIntensity(t[1]), widenIntensity(t[2])};
+}
+
 namespace {
 
 bool encodeInto(PngContext& ctx, const Picture& picture, const png_color* colours) {
@@ -124,10 +129,11 @@ bool decodeInto(PngContext& ctx, Picture& picture) {
 }  // namespace
 
 std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const rledat::PaletteBytes& palette) {
-  png_color colours[256];
-  for (int i = 0; i < 256; ++i)
-    colours[i] = {widenIntensity(palette[3 * i]), widenIntensity(palette[3 * i + 1]),
-                  widenIntensity(palette[3 * i + 2])};
+  png_color colours[rledat::kPaletteColours];
+  for (std::size_t i = 0; i < rledat::kPaletteColours; ++i) {
+    const Rgb c = widenedColour(palette, i);
+    colours[i] = {c[0], c[1], c[2]};
+  }
   PngContext ctx;
   Picture rows = picture;  // libpng takes non-const row pointers
   for (int y = 0; y < rows.height; ++y)

@@ -14,11 +14,14 @@ namespace dat {
 // as 63).
 std::uint8_t widenIntensity(std::uint8_t sixBit);
 
+using Rgb = std::array<std::uint8_t, 3>;
+
+// Colour `index` of the archive's palette, widened to 8 bits.
+Rgb widenedColour(const rledat::PaletteBytes& palette, std::size_t index);
+
 // The picture as an 8-bit indexed PNG whose colour table is the archive's
 // 256 six-bit triples widened to 8 bits.
 std::vector<std::uint8_t> encodeIndexedPng(const Picture& picture, const rledat::PaletteBytes& palette);
-
-using Rgb = std::array<std::uint8_t, 3>;
 
 // The colour indices of an 8-bit indexed PNG, as stored, and, if asked for,
 // its colour table. DataError (naming `name`) for anything else.

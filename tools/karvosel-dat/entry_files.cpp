@@ -61,8 +61,7 @@ void warnOfOtherColours(const std::string& path, const dat::Picture& picture, co
   int differing = 0;
   for (int i = 0; i < 256; ++i) {
     if (!used[i]) continue;
-    const dat::Rgb archive = {dat::widenIntensity(palette[3 * i]), dat::widenIntensity(palette[3 * i + 1]),
-                              dat::widenIntensity(palette[3 * i + 2])};
+    const dat::Rgb archive = dat::widenedColour(palette, static_cast<std::size_t>(i));
     if (static_cast<std::size_t>(i) >= colours.size() || colours[static_cast<std::size_t>(i)] != archive) ++differing;
   }
   if (differing > 0)
