@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The PCX reader on pictures written by netpbm and ImageMagick (see
 // data/pcx/README.md), compared pixel by pixel with the encoders' sources.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -204,12 +207,23 @@ TEST_F(PcxTest, BadFilesEndTheProgramWithTheirFault) {
 }
 
 TEST_F(PcxTest, AFileThatCannotBeOpenedEndsInTextModeWithStatus1) {
-  setVideoMode(0x13);
-  const std::string path = testing::TempDir() + "res_pcx_no_such_picture.pcx";
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(testpc::exitStatusOf([&] { loadPcx(path.c_str(), &slot, &palette); }), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "***ERROR: opening graphics file " + path + "!\n");
-  EXPECT_EQ(machine().vga.mode(), 3);
+  // Missing, a folder, or a FIFO that nobody writes (refused, not waited on).
+  const std::string missing = testing::TempDir() + "res_pcx_no_such_picture.pcx";
+  const std::string folder = testing::TempDir() + "res_pcx_folder.pcx";
+  const std::string fifo = testing::TempDir() + "res_pcx_fifo.pcx";
+  std::filesystem::create_directories(folder);
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {missing, folder, fifo}) {
+    SCOPED_TRACE(path);
+    setVideoMode(0x13);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(testpc::exitStatusOf([&] { loadPcx(path.c_str(), &slot, &palette); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "***ERROR: opening graphics file " + path + "!\n");
+    EXPECT_EQ(machine().vga.mode(), 3);
+  }
+  std::filesystem::remove(fifo);
+  std::filesystem::remove(folder);
 }
 
 }  // namespace
