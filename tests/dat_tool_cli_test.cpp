@@ -86,7 +86,7 @@ class DatToolTest : public testpc::PcTest {
     a.magic = {'R', 'L', 'E', 'D', 'A', 'T'};
     a.word6 = 0xA55A;
     for (std::size_t i = 0; i < a.palette.size(); ++i) a.palette[i] = static_cast<std::uint8_t>(i * 7 % 64);
-    a.palette[765] = 200;  // a 256th triple the game never reads
+    a.palette[765] = 62;  // a 256th triple the game never reads
     a.entries.push_back({3, 2, {1, 2, 3, 0xC0, 0xC0, 0xFF}});
     dat::Picture wide{70, 3, {}};
     for (int i = 0; i < 210; ++i) wide.pixels.push_back(static_cast<std::uint8_t>(i < 150 ? 9 : 0xD0 + i % 3));
@@ -134,11 +134,110 @@ TEST_F(DatToolTest, ExtractThenBuildGivesBackTheSameBytes) {
   EXPECT_NE(readText(dir / "extracted" / "scores.txt").find("ABC 25000 3\n"), std::string::npos);
 }
 
+// A picture's colours through libpng's simple writer: true colour, or
+// indexed with its colour table in the reverse order of the palette's.
+Bytes pngOf(const dat::Picture& p, const std::array<std::uint8_t, 768>& palette, bool indexed) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(p.width);
+  image.height = static_cast<png_uint_32>(p.height);
+  Bytes pixels, table;
+  if (indexed) {
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = 256;
+    for (int i = 255; i >= 0; --i)
+      for (int c = 0; c < 3; ++c) table.push_back(dat::widenIntensity(palette[static_cast<std::size_t>(3 * i + c)]));
+    for (std::uint8_t v : p.pixels) pixels.push_back(static_cast<std::uint8_t>(255 - v));
+  } else {
+    image.format = PNG_FORMAT_RGB;
+    for (std::uint8_t v : p.pixels)
+      for (int c = 0; c < 3; ++c) pixels.push_back(dat::widenIntensity(palette[static_cast<std::size_t>(3 * v + c)]));
+  }
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, indexed ? table.data() : nullptr);
+  Bytes out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, indexed ? table.data() : nullptr);
+  out.resize(size);
+  return out;
+}
+
+TEST_F(DatToolTest, AnyPngInThePalettesColoursBuildsTheSameArchive) {
+  // Colours all different, so a picture's colours say its indices.
+  dat::Archive a = smallArchive();
+  for (int i = 0; i < 256; ++i) {
+    a.palette[static_cast<std::size_t>(3 * i)] = static_cast<std::uint8_t>(i % 64);
+    a.palette[static_cast<std::size_t>(3 * i + 1)] = static_cast<std::uint8_t>(i / 64 * 20);
+    a.palette[static_cast<std::size_t>(3 * i + 2)] = 7;
+  }
+  for (int e = 3; e <= 8; ++e) {
+    dat::Picture p{40, 30, {}};
+    // Entry 8 of 40 colours, which ImageMagick indexes anew without loss.
+    for (int k = 0; k < 1200; ++k) p.pixels.push_back(static_cast<std::uint8_t>((k * 37 + e) % (e == 8 ? 40 : 256)));
+    a.entries.push_back(p);
+  }
+  const fs::path source = dir / "source.dat";
+  writeBytes(source, dat::serialize(a));
+  for (int i = 0; i < 256; ++i)
+    for (int j = 0; j < i; ++j)
+      ASSERT_FALSE(std::equal(&a.palette[3 * i], &a.palette[3 * i + 3], &a.palette[3 * j])) << "colours " << i << ", " << j;
+  const fs::path d = dir / "extracted";
+  ASSERT_EQ(run({"extract", source.string(), d.string()}).status, 0);
+  ASSERT_EQ(run({"build", d.string(), (dir / "plain.dat").string()}).status, 0);
+  writeBytes(d / "entry-05.png", pngOf(a.entries[5], a.palette, false));
+  writeBytes(d / "entry-06.png", pngOf(a.entries[6], a.palette, true));
+  // ImageMagick, as a player would use it: true colour, and indexed anew
+  // from the colours the picture uses (its own order, fewer bits).
+  const bool magick = std::system("/usr/bin/convert -version >/dev/null 2>&1") == 0;
+  if (magick) {
+    const std::string e7 = (d / "entry-07.png").string(), e8 = (d / "entry-08.png").string();
+    ASSERT_EQ(std::system(("/usr/bin/convert '" + e7 + "' -define png:color-type=2 'PNG24:" + e7 + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("/usr/bin/convert '" + e8 + "' 'PNG8:" + e8 + "'").c_str()), 0);
+    EXPECT_EQ(readBytes(e7)[25], 2) << "not true colour";
+    EXPECT_EQ(readBytes(e8)[25], 3) << "not indexed";
+  }
+  const ToolRun build = run({"build", d.string(), (dir / "mapped.dat").string()});
+  ASSERT_EQ(build.status, 0) << build.err;
+  EXPECT_TRUE(readBytes(dir / "plain.dat") == readBytes(dir / "mapped.dat"));
+  if (!magick) GTEST_SKIP() << "no ImageMagick: its cases were not tried";
+}
+
+TEST_F(DatToolTest, AColourNotInThePaletteIsRefusedWithItsPixel) {
+  const fs::path source = writeSmallArchive("source.dat");
+  const dat::Archive a = smallArchive();
+  const fs::path d = dir / "extracted";
+  ASSERT_EQ(run({"extract", source.string(), d.string()}).status, 0);
+  // Entry 1 in true colour, pixel (7, 2) a colour that no entry has.
+  dat::Picture p = a.entries[1];
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(p.width);
+  image.height = static_cast<png_uint_32>(p.height);
+  image.format = PNG_FORMAT_RGB;
+  Bytes pixels;
+  for (std::size_t i = 0; i < p.pixels.size(); ++i)
+    for (int c = 0; c < 3; ++c)
+      pixels.push_back(i == static_cast<std::size_t>(2 * p.width + 7)
+                           ? static_cast<std::uint8_t>(c + 1)
+                           : dat::widenIntensity(a.palette[static_cast<std::size_t>(3 * p.pixels[i] + c)]));
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  Bytes png(size);
+  png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr);
+  png.resize(size);
+  writeBytes(d / "entry-01.png", png);
+  const ToolRun build = run({"build", d.string(), (dir / "refused.dat").string()});
+  EXPECT_EQ(build.status, 1);
+  EXPECT_NE(build.err.find("entry-01.png: pixel (7, 2) has colour #010203, which is not in the palette"),
+            std::string::npos)
+      << build.err;
+  EXPECT_FALSE(fs::exists(dir / "refused.dat"));
+}
+
 TEST_F(DatToolTest, ListShowsEntriesPaletteAndScores) {
   const ToolRun list = run({"list", writeSmallArchive("small.dat").string()});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("header 52 4C 45 44 41 54 (\"RLEDAT\"), word at 6: 42330\n"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("256th = 200 50 57\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("256th = 62 50 57\n"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("3 entries:"), std::string::npos) << list.out;
   // {1, 2, 3, C0h, C0h, FFh} takes 01 02 03 C2 C0 C1 FF.
   EXPECT_TRUE(std::regex_search(list.out, std::regex("\n +0 +intro picture +3 x 2 +7\n"))) << list.out;
@@ -337,8 +436,15 @@ TEST_F(DatToolTest, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
     const char* says;
   };
   const Case cases[] = {
-      {"an RGB PNG", [](const fs::path& d) { writeBytes(d / "entry-00.png", rgbPng(4, 3)); },
-       "not an 8-bit indexed PNG"},
+      {"an RGB PNG of a colour the palette lacks",
+       [](const fs::path& d) { writeBytes(d / "entry-00.png", rgbPng(4, 3)); },
+       "entry-00.png: pixel (0, 0) has colour #808080, which is not in the palette"},
+      {"a palette value above 63",
+       [](const fs::path& d) {
+         std::string p = readText(d / "palette.txt");
+         writeText(d / "palette.txt", "64 0 0\n" + p.substr(p.find('\n') + 1));
+       },
+       "palette.txt line 1: \"64\" is above 63 (the VGA keeps six bits of each)"},
       {"not a PNG at all", [](const fs::path& d) { writeText(d / "entry-00.png", "hello"); }, "not a readable PNG"},
       {"a PNG of another size",
        [&](const fs::path& d) {

@@ -23,7 +23,8 @@ rledat::PaletteBytes parsePalette(const std::string& text, const std::string& na
     if (words.size() != 3) throw DataError(where + ": expected three numbers \"r g b\"");
     for (std::size_t c = 0; c < 3; ++c) {
       std::int64_t v = 0;
-      if (!parseNumber(words[c], 0, 255, v)) throw DataError(where + ": \"" + words[c] + "\" is not a number 0 to 255");
+      if (!parseNumber(words[c], 0, 255, v)) throw DataError(where + ": \"" + words[c] + "\" is not a number 0 to 63");
+      if (v > 63) throw DataError(where + ": \"" + words[c] + "\" is above 63 (the VGA keeps six bits of each)");
       palette[triples * 3 + c] = static_cast<std::uint8_t>(v);
     }
     ++triples;

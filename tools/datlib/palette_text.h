@@ -12,7 +12,7 @@ namespace dat {
 
 std::string formatPalette(const rledat::PaletteBytes& palette);
 // DataError naming `name` and the line for anything but 256 triples of
-// byte values.
+// values 0 to 63 (the VGA keeps six bits of each).
 rledat::PaletteBytes parsePalette(const std::string& text, const std::string& name);
 
 }  // namespace dat

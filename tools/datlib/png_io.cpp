@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "datlib/data_error.h"
@@ -25,6 +26,8 @@ struct PngContext {
   std::vector<std::uint8_t> output;
   std::vector<png_bytep> rows;
   std::vector<Rgb> colours;
+  bool anyKind = false;      // take true colour and packed indices too
+  std::vector<Rgb> truePixels;  // a true-colour picture's pixels
   char error[256] = {};
   char notIndexed[256] = {};
 };
@@ -98,7 +101,8 @@ bool decodeInto(PngContext& ctx, Picture& picture) {
   const png_uint_32 height = png_get_image_height(png, info);
   const int colourType = png_get_color_type(png, info);
   const int depth = png_get_bit_depth(png, info);
-  if (colourType != PNG_COLOR_TYPE_PALETTE || depth != 8) {
+  const bool indexed = colourType == PNG_COLOR_TYPE_PALETTE;
+  if (!ctx.anyKind && (!indexed || depth != 8)) {
     std::snprintf(ctx.notIndexed, sizeof ctx.notIndexed, "not an 8-bit indexed PNG (colour type %d, %d bits)",
                   colourType, depth);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -114,12 +118,24 @@ bool decodeInto(PngContext& ctx, Picture& picture) {
   if (png_get_PLTE(png, info, &table, &tableSize) & PNG_INFO_PLTE)
     for (int i = 0; i < tableSize; ++i) ctx.colours.push_back({table[i].red, table[i].green, table[i].blue});
   png_set_interlace_handling(png);
+  if (indexed) {
+    png_set_packing(png);  // 1, 2 or 4 bits an index: one byte each
+  } else {
+    // Any other kind as 8-bit red, green, blue, opaque.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_alpha(png);
+  }
   png_read_update_info(png, info);
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);
   picture.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  if (!indexed) ctx.truePixels.assign(static_cast<std::size_t>(width) * height, Rgb{});
   ctx.rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) ctx.rows[y] = picture.pixels.data() + static_cast<std::size_t>(y) * width;
+  for (png_uint_32 y = 0; y < height; ++y)
+    ctx.rows[y] = indexed ? picture.pixels.data() + static_cast<std::size_t>(y) * width
+                          : ctx.truePixels[static_cast<std::size_t>(y) * width].data();
   png_read_image(png, ctx.rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
@@ -162,18 +178,72 @@ std::string oversizedChunk(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-Picture decodeIndexedPng(const std::vector<std::uint8_t>& bytes, const std::string& name, std::vector<Rgb>* colours) {
+namespace {
+
+void decodeChecked(PngContext& ctx, Picture& picture, const std::vector<std::uint8_t>& bytes, const std::string& name) {
   if (bytes.size() > 8) {
     const std::string oversized = oversizedChunk(bytes);
     if (!oversized.empty()) throw DataError(name + ": not a readable PNG (" + oversized + ")");
   }
-  PngContext ctx;
   ctx.input = &bytes;
-  Picture picture;
   if (!decodeInto(ctx, picture)) {
     if (ctx.notIndexed[0] != '\0') throw DataError(name + ": " + ctx.notIndexed);
     throw DataError(name + ": not a readable PNG (" + (ctx.error[0] ? ctx.error : "out of memory") + ")");
   }
+}
+
+std::string hexColour(const Rgb& c) {
+  char s[8];
+  std::snprintf(s, sizeof s, "#%02X%02X%02X", c[0], c[1], c[2]);
+  return s;
+}
+
+}  // namespace
+
+Picture decodePngInPalette(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                           const rledat::PaletteBytes& palette) {
+  PngContext ctx;
+  ctx.anyKind = true;
+  Picture picture;
+  decodeChecked(ctx, picture, bytes, name);
+  std::array<Rgb, 256> game{};
+  for (std::size_t i = 0; i < 256; ++i) game[i] = widenedColour(palette, i);
+  // A colour that several entries share takes the lowest of them.
+  auto indexOf = [&](const Rgb& c) -> int {
+    for (int i = 0; i < 256; ++i)
+      if (game[static_cast<std::size_t>(i)] == c) return i;
+    return -1;
+  };
+  const bool indexed = ctx.truePixels.empty();
+  // For an indexed picture, what each of its own indices becomes: itself
+  // where the game's palette has its colour there.
+  std::array<int, 256> mapped{};
+  if (indexed)
+    for (std::size_t i = 0; i < 256; ++i) {
+      mapped[i] = i < ctx.colours.size() ? (game[i] == ctx.colours[i] ? static_cast<int>(i) : indexOf(ctx.colours[i])) : -2;
+    }
+  for (std::size_t p = 0; p < picture.pixels.size(); ++p) {
+    const int index = indexed ? mapped[picture.pixels[p]] : indexOf(ctx.truePixels[p]);
+    if (index >= 0) {
+      picture.pixels[p] = static_cast<std::uint8_t>(index);
+      continue;
+    }
+    const int x = static_cast<int>(p % static_cast<std::size_t>(picture.width));
+    const int y = static_cast<int>(p / static_cast<std::size_t>(picture.width));
+    const std::string at = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    if (index == -2)
+      throw DataError(name + ": " + at + " has index " + std::to_string(picture.pixels[p]) +
+                      ", past the picture's colour table");
+    const Rgb c = indexed ? ctx.colours[picture.pixels[p]] : ctx.truePixels[p];
+    throw DataError(name + ": " + at + " has colour " + hexColour(c) + ", which is not in the palette");
+  }
+  return picture;
+}
+
+Picture decodeIndexedPng(const std::vector<std::uint8_t>& bytes, const std::string& name, std::vector<Rgb>* colours) {
+  PngContext ctx;
+  Picture picture;
+  decodeChecked(ctx, picture, bytes, name);
   if (colours) *colours = std::move(ctx.colours);
   return picture;
 }

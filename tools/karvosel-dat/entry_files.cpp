@@ -54,23 +54,6 @@ dat::Picture readPcxPicture(const std::string& path) {
   return picture;
 }
 
-void warnOfOtherColours(const std::string& path, const dat::Picture& picture, const std::vector<dat::Rgb>& colours,
-                        const rledat::PaletteBytes& palette) {
-  bool used[256] = {};
-  for (std::uint8_t p : picture.pixels) used[p] = true;
-  int differing = 0;
-  for (int i = 0; i < 256; ++i) {
-    if (!used[i]) continue;
-    const dat::Rgb archive = dat::widenedColour(palette, static_cast<std::size_t>(i));
-    if (static_cast<std::size_t>(i) >= colours.size() || colours[static_cast<std::size_t>(i)] != archive) ++differing;
-  }
-  if (differing > 0)
-    std::fprintf(stderr,
-                 "karvosel-dat: warning: %s: %d colours it uses differ from palette.txt; the game shows "
-                 "palette.txt's colours for its indices\n",
-                 path.c_str(), differing);
-}
-
 }  // namespace
 
 std::string pathIn(const std::string& dir, const std::string& name) {
@@ -101,8 +84,5 @@ std::multimap<long, std::string> findEntryFiles(const std::string& dir) {
 
 dat::Picture readEntryPicture(const std::string& path, const rledat::PaletteBytes& palette) {
   if (endsWith(path, ".pcx")) return readPcxPicture(path);
-  std::vector<dat::Rgb> colours;
-  dat::Picture picture = dat::decodeIndexedPng(dat::readFileBytes(path), path, &colours);
-  warnOfOtherColours(path, picture, colours, palette);
-  return picture;
+  return dat::decodePngInPalette(dat::readFileBytes(path), path, palette);
 }

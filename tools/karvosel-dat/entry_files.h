@@ -17,7 +17,7 @@ std::string entryFileName(std::size_t entry, const char* extension);
 std::multimap<long, std::string> findEntryFiles(const std::string& dir);
 
 // The picture of an entry file: an 8-bit indexed PNG, or a 256-colour PCX
-// read with the game's PCX reader. DataError for anything else. A PNG's
-// colour table is compared with `palette` and a difference reported as a
-// warning, since build keeps indices, not colours.
+// read with the game's PCX reader. DataError for anything else. A PNG of
+// any kind has its colours mapped to `palette`'s indices, and one with a
+// colour the palette lacks is refused.
 dat::Picture readEntryPicture(const std::string& path, const rledat::PaletteBytes& palette);

@@ -50,6 +50,11 @@ int extractArchive(const std::string& file, const std::string& dir) {
                    i);
   }
   writeText(pathIn(dir, "palette.txt"), dat::formatPalette(archive.palette));
+  // Every colour once, 16 x 16: what an editor's "remap to these colours"
+  // takes, so that a picture changed there builds again.
+  dat::Picture swatch{16, 16, {}};
+  for (int i = 0; i < 256; ++i) swatch.pixels.push_back(static_cast<std::uint8_t>(i));
+  dat::writeFileOrThrow(pathIn(dir, "palette.png"), dat::encodeIndexedPng(swatch, archive.palette));
   writeText(pathIn(dir, "scores.txt"), dat::formatScoreFile(archive.scores));
   writeText(pathIn(dir, "manifest.txt"), dat::formatManifest(manifest));
 
@@ -58,7 +63,7 @@ int extractArchive(const std::string& file, const std::string& dir) {
       std::fprintf(stderr,
                    "karvosel-dat: warning: %s was there before and is not entry %ld of %s; build will refuse it\n",
                    pathIn(dir, name).c_str(), number, file.c_str());
-  std::printf("%s: %zu entries, palette, scores and manifest written to %s\n", file.c_str(), archive.entries.size(),
+  std::printf("%s: %zu entries, palette (text and swatch), scores and manifest written to %s\n", file.c_str(), archive.entries.size(),
               dir.c_str());
   return 0;
 }
