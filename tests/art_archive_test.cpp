@@ -126,7 +126,7 @@ TEST_F(ArtArchiveTest, PictureSizesAreThoseTheGameAssumes) {
     int first, last, width, height;
   };
   const Size sizes[] = {{0, 0, 320, 200},  {2, 3, 320, 200},  {32, 32, 320, 200},
-                        {12, 19, 22, 10},  {22, 31, 27, 23}};
+                        {12, 19, 22, 10},  {22, 26, 27, 23}, {27, 31, 40, 28}};
   for (const Size& s : sizes)
     for (int e = s.first; e <= s.last; ++e) {
       const Picture p = load(e);
@@ -143,6 +143,42 @@ TEST_F(ArtArchiveTest, PictureSizesAreThoseTheGameAssumes) {
     EXPECT_GT(p.width, 0) << "entry " << e;
     EXPECT_EQ(imageSizeProblem(p.width, p.height), std::nullopt) << "entry " << e;
   }
+}
+
+// A game pixel shows 1.2 times as high as wide: a planet is round on screen
+// when what it paints over the backdrop is 1.2 times as wide as high.
+TEST_F(ArtArchiveTest, PlanetsAreRoundOnScreen) {
+  const Picture backdrop = load(3);
+  for (int e = 5; e <= 10; ++e) {  // Cronopia's ring is wider than its disc
+    const Picture p = load(e);
+    const int left = 160 - p.width / 2, top = 76 - p.height / 2;
+    int x0 = p.width, x1 = -1, y0 = p.height, y1 = -1;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (p.at(x, y) != backdrop.at(left + x, top + y)) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    ASSERT_GT(x1, x0) << "entry " << e;
+    EXPECT_NEAR(static_cast<double>(x1 - x0 + 1) / (y1 - y0 + 1), 1.2, 0.04) << "entry " << e;
+  }
+}
+
+// Two explosions, 22 rows apart, hide the whole ship they replace; the
+// last leaves nothing outside a rock's box when the rock is erased.
+TEST_F(ArtArchiveTest, ExplosionsCoverTheShipAndLeaveNothingBehindARock) {
+  const Picture ship = load(20);
+  for (int e = 27; e <= 31; ++e) {
+    const Picture x = load(e);
+    EXPECT_GE(x.width, ship.width) << "entry " << e;
+    EXPECT_GE(22 + x.height, ship.height) << "entry " << e;
+  }
+  const Picture last = load(31);
+  for (int y = 0; y < last.height; ++y)
+    for (int x = 0; x < last.width; ++x)
+      if (x >= 27 || y >= 23) {
+        ASSERT_EQ(last.at(x, y), 0) << x << "," << y;
+      }
 }
 
 TEST_F(ArtArchiveTest, PaletteGivesTheGameItsColours) {
@@ -291,6 +327,21 @@ bool replaceFirst(std::string& text, const std::string& from, const std::string&
 }
 
 // Every grid row of a sprite one pixel wider.
+// Every grid row of a sprite cut to its first `n` pixels.
+bool cutGrid(std::string& text, std::size_t n) {
+  const std::size_t grid = text.find("\ngrid\n");
+  if (grid == std::string::npos) return false;
+  std::string out = text.substr(0, grid + 6);
+  for (std::size_t start = grid + 6; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out += text.substr(start, std::min(end - start, n)) + "\n";
+    start = end + 1;
+  }
+  text = out;
+  return true;
+}
+
 bool widenGrid(std::string& text) {
   const std::size_t grid = text.find("\ngrid\n");
   if (grid == std::string::npos) return false;
@@ -326,6 +377,14 @@ TEST(ArtBuilder, RefusesSourcesThatBreakTheGamesRules) {
       {"bad_intensity", "palette.txt", [](std::string& t) { return replaceFirst(t, "44,58,63", "44,58,64"); },
        "out of 0..63"},
       {"rock_too_wide", "sprites/rock_0.txt", widenGrid, "rock0 must be 27x23"},
+      {"explosion_narrow", "sprites/explosion_2.txt", [](std::string& t) { return cutGrid(t, 27); },
+       "does not cover 20_ship"},
+      {"smoke_past_the_rock", "sprites/explosion_4.txt",
+       [](std::string& t) { return replaceFirst(t, "\ngrid\n........................................", "\ngrid\n..............................m........."); },
+       "31_explosion4 paints 30,0, outside the rock's 27x23 box"},
+      {"dark_buttons", "palette.txt",
+       [](std::string& t) { return replaceFirst(t, "3,3,6  12,13,18  24,26,33  38,40,47  52,54,60  63,63,63", "3,3,6  4,4,8  6,6,10  8,8,12  10,10,14  12,12,16"); },
+       "less than 4.5"},
       {"star_colour", "sprites/ship.txt", [](std::string& t) { return replaceFirst(t, "\n. black", "\n. 2"); },
        "uses star colour 2"},
   };

@@ -27,7 +27,7 @@ const std::vector<Line> kPage = {
     {Style::control, "Mouse", "move the ship"},
     {Style::control, "Left button", "fire"},
     {Style::control, "Right button", "shield (costs energy)"},
-    {Style::control, "Esc", "quit"},
+    {Style::control, "Esc", "end the game, in play"},
     {Style::gap, "", ""},
     {Style::heading, "SCORING", ""},
     {Style::body, "500 points for every rock shot.", ""},

@@ -4,6 +4,9 @@
 #include "artgen/art_set.h"
 #include "artgen/canvas.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace art {
 
 inline constexpr int kPlanetCount = 7;
@@ -15,9 +18,13 @@ Canvas drawTitle(const ArtSet& art);
 Canvas drawInfoPage(const ArtSet& art);
 Canvas drawBackdrop(const ArtSet& art);
 // Planet k (0 for Cronopia) over the part of the backdrop it covers.
-Canvas drawPlanet(const ArtSet& art, int k, const Canvas& backdrop);
+struct DiscBox;
+// `disc`, if given, gets where the planet's disc was painted.
+Canvas drawPlanet(const ArtSet& art, int k, const Canvas& backdrop, DiscBox* disc = nullptr);
 Canvas drawKeepsake(const ArtSet& art);
 Canvas drawScoreList(const ArtSet& art);
 Canvas drawScoreEntry(const ArtSet& art);
+// The colours of the entry screen's own text.
+std::vector<std::uint8_t> scoreEntryTextInks(const ArtSet& art);
 
 }  // namespace art

@@ -46,7 +46,7 @@ void paintRingHalf(Canvas& c, const ArtSet& art, const Ring& ring, double cx, do
   const Shades s = shades(art, {{"rock", 3, 8}, {"sand", 6, 14}});
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x) {
-      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+      const double dx = (x + 0.5 - cx) / kPixelAspect, dy = y + 0.5 - cy;
       const double u = dx * ring.turnCos + dy * ring.turnSin, v = -dx * ring.turnSin + dy * ring.turnCos;
       const double rho = sqrtD(u * u + (v / ring.slant) * (v / ring.slant));
       if ((v > 0) != nearHalf || rho < ring.inner || rho > ring.outer) continue;
@@ -61,11 +61,11 @@ void paintRingHalf(Canvas& c, const ArtSet& art, const Ring& ring, double cx, do
 
 }  // namespace
 
-Canvas drawPlanet(const ArtSet& art, int k, const Canvas& backdrop) {
+Canvas drawPlanet(const ArtSet& art, int k, const Canvas& backdrop, DiscBox* disc) {
   const Look& look = kLooks[k];
   const Ring ring;
   const bool ringed = k == 0;
-  const int halfW = ceilI(ringed ? ring.outer + 2 : look.radius + look.halo + 1);
+  const int halfW = ceilI((ringed ? ring.outer + 2 : look.radius + look.halo + 1) * kPixelAspect);
   const int halfH = ceilI(look.radius + look.halo + 1);
   const int x0 = kCentreX - halfW, y0 = kCentreY - halfH;
   Canvas c = backdrop.crop(x0, y0, 2 * halfW, 2 * halfH);
@@ -74,7 +74,8 @@ Canvas drawPlanet(const ArtSet& art, int k, const Canvas& backdrop) {
   if (look.halo > 0) paintHalo(c, cx, cy, look.radius, look.halo, shades(art, look.haloShades), kLightX, kLightY);
   if (ringed) paintRingHalf(c, art, ring, cx, cy, false);
   const SurfaceFn surface = planetSurface(k);
-  paintSphere(c, cx, cy, look.radius, kLightX, kLightY, kLightZ, [&](const SpherePoint& p) { return surface(art, p); });
+  paintSphere(c, cx, cy, look.radius, kLightX, kLightY, kLightZ, [&](const SpherePoint& p) { return surface(art, p); },
+              disc);
   if (ringed) paintRingHalf(c, art, ring, cx, cy, true);
   return c;
 }

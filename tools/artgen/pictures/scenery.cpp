@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: CC0-1.0
 #include "artgen/pictures/scenery.h"
 
+#include <algorithm>
+
 #include "artgen/detmath.h"
 
 namespace art {
@@ -86,27 +88,36 @@ void paintStars(Canvas& c, const ArtSet& art, std::uint32_t seed, int count, int
   }
 }
 
+void DiscBox::add(int x, int y) {
+  x0 = std::min(x0, x), x1 = std::max(x1, x);
+  y0 = std::min(y0, y), y1 = std::max(y1, y);
+}
+
 void paintSphere(Canvas& c, double cx, double cy, double r, double lx, double ly, double lz,
-                 const std::function<std::uint8_t(const SpherePoint&)>& surface) {
+                 const std::function<std::uint8_t(const SpherePoint&)>& surface, DiscBox* box) {
   const double ln = sqrtD(lx * lx + ly * ly + lz * lz);
   lx /= ln, ly /= ln, lz /= ln;
+  const double rx = r * kPixelAspect;
   for (int y = floorI(cy - r) - 1; y <= floorI(cy + r) + 1; ++y)
-    for (int x = floorI(cx - r) - 1; x <= floorI(cx + r) + 1; ++x) {
+    for (int x = floorI(cx - rx) - 1; x <= floorI(cx + rx) + 1; ++x) {
       if (!c.inside(x, y)) continue;
-      const double dx = (x + 0.5 - cx) / r, dy = (y + 0.5 - cy) / r;
+      const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / r;
       const double d2 = dx * dx + dy * dy;
       if (d2 > 1) continue;
       SpherePoint p{x, y, dx, dy, sqrtD(1 - d2), 0, sqrtD(d2)};
       p.light = clamp01(p.nx * lx + p.ny * ly + p.nz * lz);
       c.set(x, y, surface(p));
+      if (box) box->add(x, y);
     }
 }
 
 void paintHalo(Canvas& c, double cx, double cy, double r, double width, const Shades& glow, double lx, double ly) {
   const double ln = sqrtD(lx * lx + ly * ly);
+  const double reach = (r + width) * kPixelAspect;
   for (int y = floorI(cy - r - width) - 1; y <= floorI(cy + r + width) + 1; ++y)
-    for (int x = floorI(cx - r - width) - 1; x <= floorI(cx + r + width) + 1; ++x) {
-      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+    for (int x = floorI(cx - reach) - 1; x <= floorI(cx + reach) + 1; ++x) {
+      // Measured in rows, so the glow is round on screen as the disc is.
+      const double dx = (x + 0.5 - cx) / kPixelAspect, dy = y + 0.5 - cy;
       const double d = sqrtD(dx * dx + dy * dy);
       if (d <= r || d >= r + width || !c.inside(x, y)) continue;
       const double t = (d - r) / width;

@@ -45,6 +45,19 @@ void paintStars(Canvas& c, const ArtSet& art, std::uint32_t seed, int count, int
                 const std::function<bool(int, int)>& allowed = nullptr);
 void paintSparkle(Canvas& c, const ArtSet& art, int x, int y, int arm);
 
+// A game pixel shows 1 wide and 1.2 high on the 4:3 screen: whatever is
+// round on screen is this much wider than tall in the picture.
+inline constexpr double kPixelAspect = 1.2;
+
+// Where a painted disc lies: its leftmost and rightmost columns, its top
+// and bottom rows (all inclusive), empty until something is painted.
+struct DiscBox {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  void add(int x, int y);
+  int width() const { return x1 - x0 + 1; }
+  int height() const { return y1 - y0 + 1; }
+};
+
 // A point on a lit sphere, as its surface colour function sees it.
 struct SpherePoint {
   int x, y;          // canvas pixel
@@ -53,8 +66,10 @@ struct SpherePoint {
   double edge;       // 0 at the centre of the disc, 1 at its rim
 };
 // Light comes from (lx, ly, lz), normalised inside.
+// The sphere is r rows high and kPixelAspect times as wide, round on
+// screen; `box`, if given, gets the pixels painted.
 void paintSphere(Canvas& c, double cx, double cy, double r, double lx, double ly, double lz,
-                 const std::function<std::uint8_t(const SpherePoint&)>& surface);
+                 const std::function<std::uint8_t(const SpherePoint&)>& surface, DiscBox* box = nullptr);
 // A glow just outside a disc, fading out by dithering over `width` pixels;
 // stronger on the lit side.
 void paintHalo(Canvas& c, double cx, double cy, double r, double width, const Shades& glow, double lx, double ly);

@@ -28,6 +28,12 @@ void paintGoldHeading(Canvas& c, const ArtSet& art, const std::string& text, int
 }
 }  // namespace
 
+std::vector<std::uint8_t> scoreEntryTextInks(const ArtSet& art) {
+  std::vector<std::uint8_t> inks{art.ramp("ice")[13], art.colour("status")};
+  for (int i = 0; i < 16; ++i) inks.push_back(art.ramp("gold")[i]);
+  return inks;
+}
+
 Canvas drawScoreEntry(const ArtSet& art) {
   Canvas c(kWidth, kHeight);
   const Ramp& night = art.ramp("night");
@@ -42,8 +48,10 @@ Canvas drawScoreEntry(const ArtSet& art) {
     c.set(x, 21, violet[8 - d * 8 / (kWidth / 2 - 10)]);
   }
 
-  const std::uint8_t ink = art.ramp("ice")[13], shadow = night[0];
-  for (const auto& [text, y] : {std::pair<std::string, int>{"Enter your", 34}, {"initials", 45}}) {
+  // Above the place of the "You win!!" box that a won game draws over this
+  // screen (rows 43 to 57 here).
+  const std::uint8_t ink = scoreEntryTextInks(art).front(), shadow = night[0];
+  for (const auto& [text, y] : {std::pair<std::string, int>{"Enter your", 24}, {"initials", 33}}) {
     paintShadowText(c, romText(text), 104 - romTextWidth(text) / 2, y, ink, shadow);
   }
 

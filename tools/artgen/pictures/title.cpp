@@ -29,16 +29,17 @@ Mask boldText(const std::string& text) {
 
 void paintButton(Canvas& c, const ArtSet& art, int top, const std::string& label, std::uint8_t lamp) {
   const int bottom = top + kButtonHeight - 1;
-  // A metal face halfway between the plain and the lit label colour, so the
-  // label reads dark on it until the menu lights it.
+  // A light metal face: the plain label, dark cyan, reads on it at a
+  // contrast of at least 4.5 to 1, and the lit one glows on it.
   const Ramp& steel = art.ramp("steel");
   for (int y = top + 2; y <= bottom - 2; ++y)
     for (int x = kLeft + 2; x <= kRight - 2; ++x)
-      c.set(x, y, steel.nearest(0.50 - 0.16 * (y - top) / kButtonHeight));
+      c.set(x, y, steel.nearest(0.86 - 0.12 * (y - top) / kButtonHeight));
   paintBevel(c, art, kLeft, top, kRight, bottom, 2, true);
   const Mask text = boldText(label);
   const int tx = (kLeft + kRight + 1 - text.width) / 2, ty = top + 3;
-  paint(c, text, tx + 1, ty + 1, steel[3]);
+  // Engraved: a bright edge below and to the right.
+  paint(c, text, tx + 1, ty + 1, steel[15]);
   paint(c, text, tx, ty, lamp);
   // Lamps at both ends, lit with the label.
   for (int k = 0; k < 3; ++k) {
@@ -63,9 +64,9 @@ void paintInfoIcon(Canvas& c, const ArtSet& art, std::uint8_t lamp) {
     for (int x = 0; x < 10; ++x) {
       const char ch = kIcon[y][x];
       const int px = kInfoX + x, py = kInfoY + y;
-      if (ch == 'o') c.set(px, py, steel[y < 4 ? 14 : 8]);
+      if (ch == 'o') c.set(px, py, steel[y < 4 ? 15 : 12]);
       else if (ch == 'i') c.set(px, py, lamp);
-      else if (x > 0 && x < 9 && y > 0 && y < 7) c.set(px, py, steel[7]);
+      else if (x > 0 && x < 9 && y > 0 && y < 7) c.set(px, py, steel[13]);
     }
 }
 }  // namespace
