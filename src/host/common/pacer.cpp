@@ -25,6 +25,12 @@ void Pacer::thaw(Clock::time_point now) {
   if (now > frozenAt_) base_ += now - frozenAt_;
 }
 
+bool Pacer::reached(Clock::time_point now, pc::Micros t) {
+  if (now < due(t)) return false;
+  settle(now, t);
+  return true;
+}
+
 bool Pacer::settle(Clock::time_point now, pc::Micros t) {
   if (now - due(t) <= kMaxLag) return false;
   anchor(now, t);

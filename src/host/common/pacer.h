@@ -30,6 +30,8 @@ class Pacer {
   // Called when `t` has been reached at `now`: re-anchors if that is more
   // than kMaxLag late. Returns whether it did.
   bool settle(Clock::time_point now, pc::Micros t);
+  // Whether `t` is due at `now`; if it is, settles it there.
+  bool reached(Clock::time_point now, pc::Micros t);
 
  private:
   bool frozen_ = false;

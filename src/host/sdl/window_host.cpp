@@ -88,14 +88,9 @@ void WindowHost::waitUntil(pc::Machine& pc, pc::Micros t) {
       if (SDL_WaitEventTimeout(&e, kFrozenWaitMs)) handle(pc, e);
       continue;
     }
-    const auto now = Clock::now();
-    const auto due = pacer_.due(t);
-    if (now >= due) {
-      pacer_.settle(now, t);
-      return;
-    }
+    if (pacer_.reached(Clock::now(), t)) return;
     // Asleep until the deadline or the next event.
-    waiter_.wait(due);
+    waiter_.wait(pacer_.due(t));
   }
 }
 

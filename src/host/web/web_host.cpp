@@ -71,14 +71,10 @@ void WebHost::waitUntil(pc::Machine& pc, pc::Micros t) {
       continue;
     }
     const auto now = Clock::now();
-    const auto due = pacer_.due(t);
-    if (now >= due) {
-      pacer_.settle(now, t);
-      return;
-    }
+    if (pacer_.reached(now, t)) return;
     // The browser's timers count whole milliseconds: round up, so that one
     // sleep a frame reaches the moment instead of spinning up to it.
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacer_.due(t) - now).count();
     emscripten_sleep(static_cast<unsigned>(std::max<long long>(wait, 1)));
   }
 }
