@@ -174,7 +174,7 @@ TEST(CliOptions, UsageNamesEveryOption) {
 TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   const host::ConfigText config{"karvosel.ini",
                                 "; remembered\nfullscreen = true\nscale = 3\n\naspect = false\nvolume=40\n"
-                                "mute\nmouse-speed = 2.5\n"};
+                                "mute\nmouse-speed = 2.5\nscaling = fit\nrenderer = software\n"};
   std::string warning;
   const auto o = parse({"d"}, nullptr, &config, &warning);
   ASSERT_TRUE(o);
@@ -186,6 +186,8 @@ TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   EXPECT_EQ(o->volume, 40);
   EXPECT_TRUE(o->mute);
   EXPECT_DOUBLE_EQ(o->mouseSpeed, 2.5);
+  EXPECT_EQ(o->scaling, "fit");
+  EXPECT_EQ(o->renderer, "software");
 
   const auto over = parse({"--windowed", "--scale", "2", "--aspect", "--volume", "70", "--no-mute"}, nullptr,
                           &config, &warning);
@@ -215,6 +217,8 @@ TEST(CliOptions, ADamagedConfigFileIsNamedAndLeftOut) {
       {"data = other.dat\n", "line 1:", "data"},
       {"scale = 2\n[window]\nvolume = 3\n", "line 2:", "window"},
       {"volume\n", "line 1:", "--volume"},
+      {"scale = 2\nscaling = huge\n", "line 2:", "--scaling"},
+      {"renderer = magic\n", "line 1:", "--renderer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
