@@ -24,18 +24,17 @@ bool encodeScreenshot(const pc::Vga& vga, std::vector<std::uint8_t>& png, std::s
   image.width = pc::kScreenWidth;
   image.height = pc::kScreenHeight;
   image.format = PNG_FORMAT_RGB;
+  const auto failed = [&] {
+    error = image.message;
+    png_image_free(&image);
+    return false;
+  };
   png_alloc_size_t size = 0;
-  if (png_image_write_get_memory_size(image, size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0) {
-    error = image.message;
-    png_image_free(&image);
-    return false;
-  }
+  if (png_image_write_get_memory_size(image, size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0)
+    return failed();
   png.resize(size);
-  if (png_image_write_to_memory(&image, png.data(), &size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0) {
-    error = image.message;
-    png_image_free(&image);
-    return false;
-  }
+  if (png_image_write_to_memory(&image, png.data(), &size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0)
+    return failed();
   png.resize(size);
   return true;
 }

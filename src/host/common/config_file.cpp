@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "host/common/environment.h"
 #include "sys/read_file.h"
 #include "sys/save_file.h"
 
@@ -17,11 +18,6 @@ namespace host {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string envOrEmpty(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 std::string trimmed(const std::string& s) {
   const std::size_t first = s.find_first_not_of(" \t\r");

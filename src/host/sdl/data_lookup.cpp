@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/common/environment.h"
+
 namespace host::window {
 
 namespace fs = std::filesystem;
@@ -41,11 +43,6 @@ std::string cannotWriteIn(const fs::path& dir) {
   if (!fs::is_directory(p, ec)) return p.string() + " is not a folder";
   if (::access(p.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
   return {};
-}
-
-std::string envOrEmpty(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
 }
 
 std::vector<std::string> installedPlaces() {

@@ -4,16 +4,13 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "host/common/environment.h"
+
 namespace host::window {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 // The pictures folder that user-dirs.dirs names ("$HOME/Pictures" or an
 // absolute path); nothing when it is not named, or names the home itself,
@@ -48,7 +45,7 @@ bool usable(const fs::path& dir) {
 }  // namespace
 
 ShotPlaces shotPlaces() {
-  return {env("XDG_PICTURES_DIR"), env("XDG_CONFIG_HOME"), env("XDG_DATA_HOME"), env("HOME")};
+  return {envOrEmpty("XDG_PICTURES_DIR"), envOrEmpty("XDG_CONFIG_HOME"), envOrEmpty("XDG_DATA_HOME"), envOrEmpty("HOME")};
 }
 
 fs::path screenshotFolder(const ShotPlaces& p) {
