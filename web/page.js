@@ -201,10 +201,12 @@
   });
   // The right button raises the shield, not a menu.
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // The picture and the controls go full screen together, so that the
+  // button is there to come back.
   $('fullscreen').addEventListener('click', () => {
-    const stage = $('stage');
+    const player = $('player');
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen();
+    else if (player.requestFullscreen) player.requestFullscreen();
   });
   $('demo').value = demo || '';
   $('demo').addEventListener('change', () => {
@@ -289,6 +291,9 @@
   // The game saves its table whenever it rewrites the data file; the page
   // keeps a copy in the browser's storage as soon as it changes.
   const scoreWatch = setInterval(saveScores, 500);
+  // And at once when the player leaves or hides the page.
+  window.addEventListener('pagehide', saveScores);
+  document.addEventListener('visibilitychange', saveScores);
 
   window.Module = {
     arguments: args,
