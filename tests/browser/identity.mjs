@@ -7,20 +7,23 @@ import path from 'node:path';
 import { check, differingPixels, finish, launch, openPage, pngPixels, runInPage, runNative, scratchDir, serve,
          sourceDir } from './lib.mjs';
 
-const scripts = path.join(sourceDir, 'tests/browser/scripts');
+// Under tests/: the page's own three, and the script the native tests end
+// with a quit from outside the game.
+const tests = path.join(sourceDir, 'tests');
 const cases = [
-  { script: 'menu_play.txt', mode: null },
-  { script: 'game_over.txt', mode: null },
-  { script: 'level_clear.txt', mode: 'd' },
+  { script: 'browser/scripts/menu_play.txt', mode: null },
+  { script: 'browser/scripts/game_over.txt', mode: null },
+  { script: 'browser/scripts/level_clear.txt', mode: 'd' },
+  { script: 'data/scripts/start_and_quit.txt', mode: null },
 ];
 
-const server = await serve(scripts);
+const server = await serve(tests);
 const { browser, close } = await launch();
 try {
   for (const c of cases) {
     console.log(`== ${c.script}${c.mode ? ` (mode ${c.mode})` : ''}`);
     const dir = scratchDir('identity');
-    fs.copyFileSync(path.join(scripts, c.script), path.join(dir, 'script.txt'));
+    fs.copyFileSync(path.join(tests, c.script), path.join(dir, 'script.txt'));
     const want = runNative([...(c.mode ? [c.mode] : []), '--headless', '--data', 'KARVOSEL.DAT', '--script',
                             'script.txt', '--tone-log', 'tones.log'], dir);
     const { page, context } = await openPage(browser);

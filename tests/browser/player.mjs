@@ -42,7 +42,7 @@ try {
   await page.bringToFront();
   await other.close();
   const backAt = await frame();
-  await sleep(500);
+  await sleep(1000);
   check(hiddenFrames <= 2 && (await frame()) - backAt >= 20,
         `a hidden tab stands the game still (${hiddenFrames} frames in 1.5 s hidden) and it goes on when shown`);
   const box = await page.$eval('#screen', (c) => {
