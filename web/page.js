@@ -126,44 +126,54 @@
     master.gain.value = volume();
     master.connect(audio.destination);
   }
+  // Virtual microseconds on the audio clock. A tone that would start in the
+  // past (the game was frozen, or slow) or too far ahead (the clocks
+  // drifted) takes the clocks as they are now; a tone's end keeps the
+  // mapping of its start, so that it lasts exactly as long as it did on the
+  // virtual clock.
   function audioTime(micros, starting) {
     const now = audio.currentTime;
     const mapped = anchor ? anchor.at + (micros - anchor.micros) / 1e6 : -1;
-    // A tone that would start in the past (the game was frozen, or slow) or
-    // too far ahead (the clocks drifted) takes the clocks as they are now.
-    if (starting && (mapped < now || mapped > now + 0.25)) {
-      anchor = { at: now + LEAD, micros: micros };
-      return anchor.at;
-    }
-    return Math.max(mapped, now);
+    if (starting && (mapped < now || mapped > now + 0.25)) anchor = { at: now + LEAD, micros: micros };
+    return anchor.at + (micros - anchor.micros) / 1e6;
+  }
+  // What the speaker sounded, one entry a tone as the PC counts them (a
+  // change of pitch with the gate open ends one and starts the next): the
+  // divisor, the virtual start and end in microseconds and the moments on
+  // the audio clock. For tests.
+  function sounded(divisor, micros, at) {
+    const tone = { divisor: divisor, start: micros, end: null, audioStart: at, audioEnd: null };
+    page.sounded.push(tone);
+    return tone;
   }
   function speaker(micros, divisor) {
     if (!audio || audio.state !== 'running') return;
-    if (divisor === 0) {
-      if (!voice) return;
-      const end = audioTime(micros, false);
-      voice.gain.gain.setValueAtTime(1, end - RAMP / 2);
-      voice.gain.gain.linearRampToValueAtTime(0, end + RAMP / 2);
-      voice.osc.stop(end + RAMP);
-      voice = null;
-      return;
-    }
-    const hz = 1193182 / divisor;
     if (voice) {
-      voice.osc.frequency.setValueAtTime(hz, audioTime(micros, false));
+      const end = audioTime(micros, false);
+      voice.tone.end = micros;
+      voice.tone.audioEnd = end;
+      if (divisor === 0) {
+        voice.gain.gain.setValueAtTime(1, end - RAMP / 2);
+        voice.gain.gain.linearRampToValueAtTime(0, end + RAMP / 2);
+        voice.osc.stop(end + RAMP);
+        voice = null;
+      } else {
+        voice.osc.frequency.setValueAtTime(1193182 / divisor, end);
+        voice.tone = sounded(divisor, micros, end);
+      }
       return;
     }
+    if (divisor === 0) return;
     const at = audioTime(micros, true);
     const osc = audio.createOscillator();
     osc.type = 'square';
-    osc.frequency.setValueAtTime(hz, at - RAMP);
+    osc.frequency.setValueAtTime(1193182 / divisor, at - RAMP);
     const gain = audio.createGain();
     gain.gain.setValueAtTime(0, at - RAMP / 2);
     gain.gain.linearRampToValueAtTime(1, at + RAMP / 2);
     osc.connect(gain).connect(master);
     osc.start(at - RAMP / 2);
-    voice = { osc: osc, gain: gain };
-    page.tones++;
+    voice = { osc: osc, gain: gain, tone: sounded(divisor, micros, at) };
   }
   function setVolume() {
     localStorage.setItem('karvosel.volume', $('volume').value);
@@ -238,7 +248,7 @@
     frame: -1,
     arrow: null,
     firstPicture: null,
-    tones: 0,
+    sounded: [],
     present(rgba, frame, arrow) {
       image.data.set(rgba);
       context.putImageData(image, 0, 0);

@@ -87,7 +87,6 @@ try {
   await untilFrame(playAt);
   const play = await canvasNow();
   check(play.arrow === null, 'no arrow in play');
-  check(await page.evaluate(() => window.karvoselPage.tones) > 0, 'the shots sound through Web Audio');
   await page.mouse.up();
   await page.keyboard.press('Escape');
   // Esc ends play at the next frame of the main loop; if a rock has just
@@ -106,7 +105,8 @@ try {
   // The same moments, natively.
   fs.writeFileSync(path.join(dir, 'played.demo'), Buffer.from(result.files['played.demo'], 'base64'));
   fs.writeFileSync(path.join(dir, 'shots.txt'), `at ${menu.frame} screenshot menu.png\nat ${play.frame} screenshot play.png\n`);
-  const native = runNative(['--headless', '--data', 'KARVOSEL.DAT', '--playback', 'played.demo', '--script', 'shots.txt'], dir);
+  const native = runNative(['--headless', '--data', 'KARVOSEL.DAT', '--playback', 'played.demo', '--script', 'shots.txt',
+                            '--tone-log', 'tones.log'], dir);
   check(native.status === 0, `the recording replays natively in sync (${native.status}: ${native.printed.join(' / ')})`);
   for (const [name, shot, except] of [['menu.png', menu, menu.arrow && { x: menu.arrow.x, y: menu.arrow.y, w: 8, h: 13 }],
                                       ['play.png', play, null]]) {
@@ -117,6 +117,17 @@ try {
     const n = differingPixels(Buffer.from(shot.pixels, 'base64'), await pngPixels(page, native.files[name]), except);
     check(n === 0, `${name} at frame ${shot.frame}: ${n} pixels differ from the native picture`);
   }
+  // The speaker: every tone of the game, from the click that let the page
+  // sound on, placed on the audio clock exactly as long as it lasted.
+  const sounded = (await page.evaluate(() => window.karvoselPage.sounded)).filter((t) => t.end !== null);
+  const tones = native.files['tones.log'].toString().trim().split('\n').map((l) => l.split(' ').map(Number))
+    .filter(([start]) => sounded.length > 0 && start >= sounded[0].start);
+  check(sounded.length > 0 && sounded.length === tones.length,
+        `the page sounded ${sounded.length} tones, the native replay ${tones.length} from then on`);
+  const wrong = sounded.filter((t, i) => !tones[i] || t.start !== tones[i][0] || t.divisor !== tones[i][1] ||
+                                         t.end - t.start !== tones[i][2] ||
+                                         Math.abs(t.audioEnd - t.audioStart - tones[i][2] / 1e6) > 1e-7);
+  check(wrong.length === 0, `each at its pitch and exactly its length on the audio clock (${wrong.length} not)`);
   const arrowPixels = differingPixels(Buffer.from(menu.pixels, 'base64'), await pngPixels(page, native.files['menu.png']));
   check(arrowPixels > 0, `the arrow is drawn over the menu (${arrowPixels} pixels)`);
 } finally {
