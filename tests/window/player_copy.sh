@@ -7,14 +7,15 @@
 set -eu
 . "$(dirname "$0")/lib.sh"
 
-# An installation of the game of its own: the program finds its data file
-# beside it.
+# An installation of the game of its own, laid out as this build installs
+# (STAGE_GAME_DIR, STAGE_DATA_DIR): the program finds its data file from
+# where it sits.
 stage="$WORK_DIR/stage"
-mkdir -p "$stage/bin" "$stage/share/karvosel" "$WORK_DIR/elsewhere"
-cp "$KARVOSEL" "$stage/bin/karvosel"
-installed="$stage/share/karvosel/KARVOSEL.DAT"
+mkdir -p "$stage/$STAGE_GAME_DIR" "$stage/$STAGE_DATA_DIR" "$WORK_DIR/elsewhere"
+cp "$KARVOSEL" "$stage/$STAGE_GAME_DIR/karvosel"
+installed="$stage/$STAGE_DATA_DIR/KARVOSEL.DAT"
 cp "$DATA_FILE" "$installed"
-KARVOSEL="$stage/bin/karvosel"
+KARVOSEL="$stage/$STAGE_GAME_DIR/karvosel"
 copy="$XDG_DATA_HOME/karvosel/KARVOSEL.DAT"
 cd "$WORK_DIR/elsewhere"
 
