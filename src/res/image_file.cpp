@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "res/rledat_layout.h"
 #include "shell/image_size.h"
 #include "shell/shell.h"
 
@@ -14,13 +15,13 @@ long fileLength(std::FILE* f) {
 std::int16_t readWord(std::FILE* f) {
   std::uint8_t b[2] = {};
   if (std::fread(b, 1, 2, f) != 2) return 0;
-  return static_cast<std::int16_t>(b[0] | b[1] << 8);
+  return rledat::le16(b);
 }
 
 std::uint32_t readLong(std::FILE* f) {
   std::uint8_t b[4] = {};
   if (std::fread(b, 1, 4, f) != 4) return 0;
-  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  return rledat::le32(b);
 }
 
 void readPalette(std::FILE* f, int shift, const std::string& file, Palette* palette) {

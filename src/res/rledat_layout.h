@@ -15,6 +15,7 @@
 
 namespace rledat {
 
+// The file's numbers from their bytes.
 inline std::uint32_t le32(const std::uint8_t* b) {
   return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
