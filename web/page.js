@@ -257,7 +257,7 @@
       if (page.firstPicture === null) page.firstPicture = performance.now();
     },
     speaker: speaker,
-    running: state,
+    state: state,
     encodePng(rgba) {
       try {
         const c = document.createElement('canvas');

@@ -9,7 +9,7 @@
 EM_JS(void, karvosel_page_present, (const std::uint8_t* rgba, double frame, int arrow, int x, int y),
       { Module.page.present(HEAPU8.subarray(rgba, rgba + 256000), frame, arrow ? {x : x, y : y} : null); });
 EM_JS(void, karvosel_page_speaker, (double micros, int divisor), { Module.page.speaker(micros, divisor); });
-EM_JS(int, karvosel_page_running, (), { return Module.page.running() ? 1 : 0; });
+EM_JS(int, karvosel_page_state, (), { return Module.page.state(); });
 // The PNG's bytes go into memory the program frees; their count is returned
 // (-1 if the browser refused).
 EM_JS(int, karvosel_page_encode_png, (const std::uint8_t* rgba, std::uint8_t** out), {
@@ -30,7 +30,13 @@ void pagePresent(const std::uint8_t* rgba, std::uint64_t frame, bool arrow, int 
 void pageSpeaker(std::uint64_t micros, std::uint16_t divisor) {
   karvosel_page_speaker(static_cast<double>(micros), divisor);
 }
-bool pageRunning() { return karvosel_page_running() != 0; }
+PageState pageState() {
+  switch (karvosel_page_state()) {
+    case 1: return PageState::watching;
+    case 2: return PageState::playing;
+    default: return PageState::frozen;
+  }
+}
 bool pageEncodePng(const std::uint8_t* rgba, std::vector<std::uint8_t>& png) {
   std::uint8_t* bytes = nullptr;
   const int n = karvosel_page_encode_png(rgba, &bytes);

@@ -13,9 +13,11 @@ void pagePresent(const std::uint8_t* rgba, std::uint64_t frame, bool arrow, int 
 // The speaker at virtual time `micros`: sounding at this divisor, or silent
 // for 0.
 void pageSpeaker(std::uint64_t micros, std::uint16_t divisor);
-// False while the tab is hidden or, once the player has started, while the
-// page has no focus: the game's clock stands still then.
-bool pageRunning();
+// Whether the game may run: frozen while the tab is hidden or, once the
+// player has started, while the page has no focus (the clock stands still
+// then); running without input before the player's first click; playing.
+enum class PageState { frozen = 0, watching = 1, playing = 2 };
+PageState pageState();
 // A 320x200 RGBA picture as PNG, through the browser's encoder. False if the
 // browser refused.
 bool pageEncodePng(const std::uint8_t* rgba, std::vector<std::uint8_t>& png);

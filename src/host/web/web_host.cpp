@@ -25,10 +25,12 @@ constexpr auto kHeadlessSlice = std::chrono::milliseconds(50);
 
 WebHost::WebHost() : input_(kCanvas) {}
 
-void WebHost::setRunning(pc::Machine& pc, bool running) {
+void WebHost::setState(pc::Machine& pc, PageState state) {
+  // The player's hand and keys count only once the player has started.
+  input_.setListening(state == PageState::playing);
+  const bool running = state != PageState::frozen;
   if (running == running_) return;
   running_ = running;
-  input_.setListening(running);
   const auto now = Clock::now();
   if (running) {
     mickeys_.clearFractions();
@@ -43,7 +45,7 @@ void WebHost::setRunning(pc::Machine& pc, bool running) {
 }
 
 void WebHost::pump(pc::Machine& pc) {
-  setRunning(pc, pageRunning());
+  setState(pc, pageState());
   double w = 0, h = 0;
   input_.canvasSize(w, h);
   mickeys_.setScale(w / pc::kScreenWidth, h / pc::kScreenHeight, 1.0);

@@ -12,6 +12,7 @@
 #include "host/common/button_latch.h"
 #include "host/common/mickeys.h"
 #include "host/common/pacer.h"
+#include "host/web/page.h"
 #include "host/web/page_input.h"
 #include "host/web/picture.h"
 #include "pc/host.h"
@@ -30,7 +31,7 @@ class WebHost final : public pc::Host {
  private:
   using Clock = Pacer::Clock;
   void pump(pc::Machine& pc);
-  void setRunning(pc::Machine& pc, bool running);
+  void setState(pc::Machine& pc, PageState state);
 
   PageInput input_;
   Pacer pacer_;
