@@ -83,7 +83,8 @@ struct SaveCase {
   uid_t owner = 0;                     // expected owner and group ("0" means the tests' own ids)
   gid_t group = 0;
   mode_t mode = 0640;
-  std::optional<uid_t> saveAs = std::nullopt;  // run the save as this user (with the games group)
+  std::optional<uid_t> saveAs = std::nullopt;  // run the save as this user
+  bool inGames = true;                          // ... with the games group among its groups
 };
 
 fs::path plainFile(const fs::path& dir, const std::string& name, mode_t mode) {
@@ -129,6 +130,23 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
          return f;
        },
        {"KARVOSEL.DAT"}, sys::SaveWay::inPlace, {"KARVOSEL.DAT"}, 0, games, 0664, testfiles::kNobody},
+      {"the player's own file of a group the player is in: replaced, the group kept", true,
+       [&](const fs::path& d) {
+         EXPECT_EQ(chown(d.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
+         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
+         return f;
+       },
+       {"KARVOSEL.DAT"}, sys::SaveWay::replaced, {"KARVOSEL.DAT"}, testfiles::kNobody, games, 0664, testfiles::kNobody},
+      {"the player's own file of a group the player is not in: the group cannot be given back", true,
+       [&](const fs::path& d) {
+         EXPECT_EQ(chown(d.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
+         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
+         return f;
+       },
+       {"KARVOSEL.DAT"}, sys::SaveWay::inPlace, {"KARVOSEL.DAT"}, testfiles::kNobody, games, 0664, testfiles::kNobody,
+       false},
       {"a shared table in a sticky folder anyone may write", true,
        [&](const fs::path& d) {
          chmod(d.c_str(), 01777);
@@ -155,7 +173,8 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
     std::string error;
     const Bytes bytes = newBytes();
     if (c.saveAs) {
-      const int status = testfiles::runAs(*c.saveAs, *c.saveAs, {games}, [&] {
+      const std::vector<gid_t> groups = c.inGames ? std::vector<gid_t>{games} : std::vector<gid_t>{};
+      const int status = testfiles::runAs(*c.saveAs, *c.saveAs, groups, [&] {
         if (!sys::saveFile(target.string(), bytes, error, nullptr, &way)) return 1;
         return way == c.way ? 0 : 2;
       });
