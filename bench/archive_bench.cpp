@@ -8,6 +8,7 @@
 
 #include "play_scene.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -19,7 +20,7 @@ void BM_LoadPalette(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPalette);
 
-// 0 the intro picture (a whole screen), 20 the ship, 33 the last entry.
+// The intro picture (a whole screen), the ship, and the last entry.
 void BM_LoadImage(benchmark::State& state) {
   bench::setUpPlayScene();
   Image slot;
@@ -28,14 +29,18 @@ void BM_LoadImage(benchmark::State& state) {
   state.SetLabel(std::to_string(slot.width) + "x" + std::to_string(slot.height));
   std::free(slot.pixels);
 }
-BENCHMARK(BM_LoadImage)->Arg(0)->Arg(20)->Arg(33);
+BENCHMARK(BM_LoadImage)->Arg(rledat::kIntroEntry)->Arg(rledat::kShipEntry)->Arg(rledat::kScoreEntryEntry);
 
 // The palette and the thirteen entries the game's set-up loads.
 void BM_LoadSetUpImages(benchmark::State& state) {
   bench::setUpPlayScene();
   Palette palette;
   Image slots[13];
-  static const std::int16_t kEntries[13] = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 3};
+  static const std::int16_t kEntries[13] = {
+      rledat::kShipEntry,        rledat::kShieldedShipEntry, rledat::rockEntry(0),      rledat::rockEntry(1),
+      rledat::rockEntry(2),      rledat::rockEntry(3),       rledat::rockEntry(4),      rledat::explosionEntry(0),
+      rledat::explosionEntry(1), rledat::explosionEntry(2),  rledat::explosionEntry(3), rledat::explosionEntry(4),
+      rledat::kBackdropEntry};
   for (auto _ : state) {
     loadPalette(game.dataFileName, &palette);
     for (int i = 0; i < 13; ++i) loadImage(game.dataFileName, &slots[i], kEntries[i]);
@@ -47,10 +52,10 @@ BENCHMARK(BM_LoadSetUpImages);
 void BM_LoadWholeArchive(benchmark::State& state) {
   bench::setUpPlayScene();
   Palette palette;
-  Image slots[34];
+  Image slots[rledat::kEntryCount];
   for (auto _ : state) {
     loadPalette(game.dataFileName, &palette);
-    for (std::int16_t e = 0; e < 34; ++e) loadImage(game.dataFileName, &slots[e], e);
+    for (std::int16_t e = 0; e < rledat::kEntryCount; ++e) loadImage(game.dataFileName, &slots[e], e);
   }
   for (Image& s : slots) std::free(s.pixels);
 }

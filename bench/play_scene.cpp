@@ -10,6 +10,7 @@
 #include "pc/machine.h"
 #include "play/play.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -60,7 +61,7 @@ void setUpPlayScene() {
   game.dataFileName = KARVOSEL_DATA_FILE;
   try {
     initGame();
-    loadImage(game.dataFileName, &game.shotImage, kLevel + 11);
+    loadImage(game.dataFileName, &game.shotImage, rledat::shotEntry(kLevel));
   } catch (const pc::ProgramExit&) {
     std::fprintf(stderr, "cannot load %s (build the karvosel_data target)\n", KARVOSEL_DATA_FILE);
     std::exit(1);

@@ -9,6 +9,7 @@
 #include "gfx/gfx.h"
 #include "support/play_harness.h"
 #include "res/res.h"
+#include "res/rledat_layout.h"
 #include "screens/screens.h"
 #include "support/pc_fixture.h"
 
@@ -81,7 +82,7 @@ std::vector<Case> cases() {
     c.push_back({"waitForClick with the left button held", from, leftHeld, [] { waitForClick(); }, from});
     c.push_back({"file reads and a write", from, none, [] {
                    loadPalette(game.dataFileName, &game.gamePalette);
-                   loadImage(game.dataFileName, &game.pictureImage, 33);
+                   loadImage(game.dataFileName, &game.pictureImage, rledat::kScoreEntryEntry);
                    readHighScores(game.dataFileName);
                    writeHighScores(game.dataFileName);
                  },

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/sdl/data_check.h"
+#include "res/rledat_layout.h"
 #include "support/files.h"
 #include "support/small_archive.h"
 
@@ -33,9 +34,8 @@ class SdlDataCheck : public ::testing::Test {
   }
   // The byte offset of entry k's header in the good file.
   std::size_t entryAt(int k) const {
-    std::size_t at = 776;
-    for (int i = 0; i < k; ++i)
-      at += 8 + (good_[at] | good_[at + 1] << 8 | good_[at + 2] << 16 | static_cast<std::size_t>(good_[at + 3]) << 24);
+    std::size_t at = rledat::kFirstEntry;
+    for (int i = 0; i < k; ++i) at += rledat::kEntryHeaderBytes + rledat::entryHeader(good_.data() + at).length;
     return at;
   }
   testfiles::ScratchDir scratch_;
