@@ -240,6 +240,9 @@ bool FileLock::acquire(const std::string& path, std::string& error) {
     int locked = 0;
     while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
     }
+    // A file system that has no locks (some network and FUSE ones) still
+    // takes the save, as it did before saves were locked.
+    if (locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)) locked = 0;
     struct stat held {}, named {};
     if (locked != 0 || fstat(fd, &held) != 0) {
       error = reason();
