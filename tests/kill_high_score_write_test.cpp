@@ -296,6 +296,20 @@ TEST_F(HighScoreDiskTest, KilledAtEachStepOfTheSaveLeavesOneTableWholeAndNothing
   }
 }
 
+// Where the file system has no locks, the game saves all the same.
+TEST_F(HighScoreDiskTest, AFileSystemWithoutLocksStillTakesTheSave) {
+  const auto strace = findStrace();
+  if (!strace) GTEST_SKIP() << "strace is not installed (scripts/setup.sh --tests installs it)";
+  Scratch s;
+  writeBytes(s.data(), oldBytes);
+  const int status =
+      waitGroup(startProgram(s, {*strace, "-qq", "-o", "/dev/null", "-e", "inject=flock:error=ENOLCK"}, std::nullopt));
+  EXPECT_EQ(status, 0) << readText(s.log());
+  const Bytes now = readBytes(s.data());
+  EXPECT_NE(now, oldBytes) << "no entry was saved";
+  EXPECT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - 80, now.begin()));
+}
+
 // Two games that end together: each read the table as its entry screen
 // opened, and another save came in between (held back here by the test,
 // which holds the lock and adds an entry of its own meanwhile). Every entry
