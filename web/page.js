@@ -62,7 +62,8 @@
     demo ? fetchBytes('demos/' + encodeURIComponent(demo) + '.demo') : null,
   ]);
 
-  // The high-score table: the last 80 bytes of the data file, kept whole.
+  // Port: the high-score table, the last 80 bytes of the data file, kept
+  // whole in the browser's storage, since the page's files go with it.
   function storedScores() {
     try {
       const text = localStorage.getItem(SCORES_KEY);

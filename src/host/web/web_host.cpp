@@ -25,6 +25,8 @@ constexpr auto kHeadlessSlice = std::chrono::milliseconds(50);
 
 WebHost::WebHost() : input_(kCanvas) {}
 
+// Port: a hidden tab, or a page that lost the focus during play, stands the
+// game still, as the window does without the focus.
 void WebHost::setState(pc::Machine& pc, PageState state) {
   // The player's hand and keys count only once the player has started.
   input_.setListening(state == PageState::playing);
