@@ -189,22 +189,35 @@
   // Whether the game may run: not while the tab is hidden, and once the
   // player has started, not while the page has lost the focus. 0 frozen,
   // 1 running without input (before the first click), 2 playing.
-  let started = false;
+  let started = false, paused = false;
   function state() {
-    if (document.hidden) return 0;
+    if (document.hidden || paused) return 0;
     if (!started) return 1;
     return document.hasFocus() ? 2 : 0;
   }
   function showStart() {
     const ending = message.hidden === false;
     startButton.hidden = ending || headless || state() === 2;
-    startButton.textContent = started ? 'Click to continue' : 'Click to play';
+    startButton.textContent = paused ? 'Paused: P or a click goes on' : started ? 'Click to continue' : 'Click to play';
   }
   window.addEventListener('focus', showStart);
   window.addEventListener('blur', showStart);
   document.addEventListener('visibilitychange', showStart);
+  // Port: P (lower case) and the Pause key freeze the game as in the window;
+  // a capital P is still typed. Taken before the game's own key listener.
+  window.addEventListener('keydown', (e) => {
+    if (!started || headless || e.ctrlKey || e.altKey || e.metaKey || (e.key !== 'p' && e.key !== 'Pause')) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    if (e.repeat) return;
+    paused = !paused;
+    if (paused && document.pointerLockElement) document.exitPointerLock();
+    if (!paused && canvas.requestPointerLock) canvas.requestPointerLock();
+    showStart();
+  }, true);
   startButton.addEventListener('click', () => {
     started = true;
+    paused = false;
     startAudio();
     canvas.focus();
     if (canvas.requestPointerLock) canvas.requestPointerLock();

@@ -63,6 +63,19 @@ try {
     await page.mouse.up();
   };
 
+  // P pauses the game as in the window, and P goes on.
+  await untilFrame(120);
+  await page.keyboard.press('p');
+  const pausedAt = await frame();
+  await sleep(1000);
+  const pausedFrames = (await frame()) - pausedAt;
+  const pausedSays = await page.$eval('#start', (b) => !b.hidden && b.textContent.startsWith('Paused'));
+  await page.keyboard.press('p');
+  const goesOnAt = await frame();
+  await sleep(600);
+  check(pausedFrames <= 2 && pausedSays && (await frame()) - goesOnAt >= 10,
+        `P pauses the game (${pausedFrames} frames in 1 s, the page says so) and P goes on`);
+
   // The intro waits for its click once it is shown.
   await untilFrame(220);
   await click();
