@@ -60,6 +60,8 @@ TEST(CliOptions, DefaultsAndValues) {
   EXPECT_EQ(d->scale, 0);
   EXPECT_TRUE(d->aspect);
   EXPECT_EQ(d->volume, 80);
+  EXPECT_EQ(d->scaling, "even");
+  EXPECT_EQ(d->renderer, "auto");
   EXPECT_FALSE(d->mute);
   EXPECT_FALSE(d->configFile);
   EXPECT_FALSE(d->noConfig);
@@ -151,6 +153,8 @@ TEST(CliOptions, BadOptionsAndValuesAreRefused) {
       {{"--mouse-speed", "fast"}, "--mouse-speed: bad value"},
       {{"--scale", "0x3"}, "--scale: bad value"},
       {{"--tone-log"}, "--tone-log"},
+      {{"--scaling", "stretch"}, "--scaling: stretch not in {even,integer,fit}"},
+      {{"--renderer", "opengl"}, "--renderer: opengl not in {auto,gpu,software}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.words));
@@ -165,7 +169,7 @@ TEST(CliOptions, UsageNamesEveryOption) {
   for (const char* option : {"--headless", "--script", "--data", "--max-frames", "--tone-log", "--help",
                              "--fullscreen", "--scale", "--no-aspect", "--mouse-speed", "--volume", "--mute",
                              "--record", "--playback", "--timedemo", "--version", "--config", "--no-config",
-                             "--windowed", "--aspect", "--no-mute", "-h"}) {
+                             "--windowed", "--aspect", "--no-mute", "-h", "--scaling", "--renderer"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
@@ -174,7 +178,7 @@ TEST(CliOptions, UsageNamesEveryOption) {
 TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   const host::ConfigText config{"karvosel.ini",
                                 "; remembered\nfullscreen = true\nscale = 3\n\naspect = false\nvolume=40\n"
-                                "mute\nmouse-speed = 2.5\nscaling = fit\nrenderer = software\n"};
+                                "mute\nmouse-speed = 2.5\nscaling = integer\nrenderer = software\n"};
   std::string warning;
   const auto o = parse({"d"}, nullptr, &config, &warning);
   ASSERT_TRUE(o);
@@ -186,10 +190,12 @@ TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   EXPECT_EQ(o->volume, 40);
   EXPECT_TRUE(o->mute);
   EXPECT_DOUBLE_EQ(o->mouseSpeed, 2.5);
-  EXPECT_EQ(o->scaling, "fit");
+  EXPECT_EQ(o->scaling, "integer");
   EXPECT_EQ(o->renderer, "software");
 
-  const auto over = parse({"--windowed", "--scale", "2", "--aspect", "--volume", "70", "--no-mute"}, nullptr,
+  const auto over = parse({"--windowed", "--scale", "2", "--aspect", "--volume", "70", "--no-mute", "--scaling",
+                           "fit", "--renderer=gpu"},
+                          nullptr,
                           &config, &warning);
   ASSERT_TRUE(over);
   EXPECT_EQ(warning, "");
@@ -199,6 +205,8 @@ TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   EXPECT_EQ(over->volume, 70);
   EXPECT_FALSE(over->mute);
   EXPECT_DOUBLE_EQ(over->mouseSpeed, 2.5);
+  EXPECT_EQ(over->scaling, "fit");
+  EXPECT_EQ(over->renderer, "gpu");
 }
 
 // A file with a bad line is left out whole, with one warning that names the
