@@ -86,7 +86,8 @@ TEST(SdlPictureCache, ConvertsOnlyTheRowsThatChanged) {
       if (!cache.changes()[static_cast<std::size_t>(y)].empty()) rows.push_back(y);
     return rows;
   };
-  auto span = [&](int y) { return cache.changes()[static_cast<std::size_t>(y)]; };
+  auto span = [&](int y) { return cache.changes()[static_cast<std::size_t>(y)].runs[0]; };
+  auto runs = [&](int y) { return cache.changes()[static_cast<std::size_t>(y)].count; };
   EXPECT_TRUE(cache.update(vga, std::nullopt));
   EXPECT_EQ(cache.pixelsConverted(), 64000u);
   EXPECT_FALSE(cache.update(vga, std::nullopt));
@@ -99,10 +100,12 @@ TEST(SdlPictureCache, ConvertsOnlyTheRowsThatChanged) {
   vga.memory()[320 * 7 + 50] = 9;
   EXPECT_TRUE(cache.update(vga, std::nullopt));
   EXPECT_EQ(changedRows(), (std::vector<int>{7, 199}));
+  // Two bytes far apart in one row are two runs, and only they are made.
+  EXPECT_EQ(runs(7), 2);
   EXPECT_EQ(span(7).first, 5);
-  EXPECT_EQ(span(7).end, 51);
+  EXPECT_EQ(span(7).end, 6);
   EXPECT_EQ(span(199).first, 319);
-  EXPECT_EQ(cache.pixelsConverted(), 64000u + 46 + 1);
+  EXPECT_EQ(cache.pixelsConverted(), 64000u + 3);
   const auto& c9 = vga.colour(9);
   const std::uint32_t rgb9 = static_cast<std::uint32_t>(pc::Vga::scale6to8(c9[0])) << 16 |
                              static_cast<std::uint32_t>(pc::Vga::scale6to8(c9[1])) << 8 | pc::Vga::scale6to8(c9[2]);

@@ -50,6 +50,27 @@ TEST(SdlScaling, PictureRectForEachModeAndWindow) {
   }
 }
 
+TEST(SdlScaling, ARowsChangesAreAFewRunsApart) {
+  host::window::RowChange c;
+  c.add({50, 51});
+  c.add({10, 12});
+  c.add({55, 56});  // within 8 of the first: one run
+  ASSERT_EQ(c.count, 2);
+  EXPECT_EQ(c.runs[0].first, 10);
+  EXPECT_EQ(c.runs[1].first, 50);
+  EXPECT_EQ(c.runs[1].end, 56);
+  c.add({100, 101});
+  c.add({200, 201});
+  c.add({300, 301});  // a fifth: the closest two join (10-12 and 50-56)
+  ASSERT_EQ(c.count, 4);
+  EXPECT_EQ(c.runs[0].first, 10);
+  EXPECT_EQ(c.runs[0].end, 56);
+  EXPECT_EQ(c.runs[3].first, 300);
+  c.add({});
+  EXPECT_EQ(c.count, 4);
+  EXPECT_EQ(host::window::RowChange::whole(320).runs[0].end, 320);
+}
+
 TEST(SdlScaling, NamesAndTheLargestScaleThatFits) {
   EXPECT_EQ(host::window::scalingNamed("even"), Scaling::even);
   EXPECT_EQ(host::window::scalingNamed("integer"), Scaling::integer);
@@ -118,14 +139,15 @@ TEST(SdlScaling, PixelsThatDidNotChangeAreLeftAsTheyWere) {
     scaler.setSize(960, 720, smooth);
     std::vector<std::uint32_t> out(960 * 720), fresh(960 * 720);
     scaler.scale(picture.data(), out.data(), 960);
-    std::vector<host::window::Span> changed(200);
+    std::vector<host::window::RowChange> changed(200);
     // Two stars, a row changed whole, and the corners.
     auto change = [&](int x, int y, int n) {
-      changed[static_cast<std::size_t>(y)] = changed[static_cast<std::size_t>(y)].with({x, x + n});
+      changed[static_cast<std::size_t>(y)].add({x, x + n});
       for (int k = x; k < x + n; ++k) picture[static_cast<std::size_t>(y) * 320 + k] ^= 0x808080;
     };
     change(100, 50, 1);
     change(101, 51, 1);
+    change(300, 51, 2);  // a second run in the same row
     change(0, 120, 320);
     change(0, 0, 1);
     change(319, 199, 1);
@@ -142,7 +164,7 @@ TEST(SdlScaling, PixelsThatDidNotChangeAreLeftAsTheyWere) {
       EXPECT_LE(r.x + r.w, 960);
       EXPECT_LE(r.y + r.h, 720);
     }
-    EXPECT_LE(area, 960 * 5 + 4 * 5 * 5 * 4) << "smooth " << smooth;
+    EXPECT_LE(area, 960 * 5 + 6 * 5 * 5 * 4) << "smooth " << smooth;
     EXPECT_GE(area, 960 * 3 + 4 * 3 * 3) << "smooth " << smooth;
   }
 }

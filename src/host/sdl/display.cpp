@@ -116,12 +116,15 @@ bool Display::openGpu(bool mustBeHardware) {
   return true;
 }
 
-void Display::show(const std::uint32_t* picture, const std::vector<Span>& changed) {
+void Display::show(const std::uint32_t* picture, const std::vector<RowChange>& changed) {
   if (!window_) return;
   for (int y = 0; y < pc::kScreenHeight; ++y) {
-    const Span c = changed[static_cast<std::size_t>(y)];
+    const RowChange& c = changed[static_cast<std::size_t>(y)];
     const std::uint32_t* row = picture + y * pc::kScreenWidth;
-    std::copy(row + c.first, row + std::max(c.first, c.end), shown_.begin() + y * pc::kScreenWidth + c.first);
+    for (int k = 0; k < c.count; ++k) {
+      const Span run = c.runs[static_cast<std::size_t>(k)];
+      std::copy(row + run.first, row + run.end, shown_.begin() + y * pc::kScreenWidth + run.first);
+    }
   }
   render(&changed);
 }
@@ -150,7 +153,7 @@ Rect Display::layout(int w, int h) {
 }
 
 std::vector<Rect> Display::scaleInto(std::uint32_t* out, int pitch, const Rect& r,
-                                     const std::vector<Span>* changed) {
+                                     const std::vector<RowChange>* changed) {
   // The label covers part of the picture: with one shown, all of it is
   // made again.
   if (!badge_.empty()) changed = nullptr;
@@ -159,14 +162,14 @@ std::vector<Rect> Display::scaleInto(std::uint32_t* out, int pitch, const Rect& 
   return made;
 }
 
-void Display::render(const std::vector<Span>* changed) {
+void Display::render(const std::vector<RowChange>* changed) {
   if (renderer_)
     renderGpu();
   else
     renderSoftware(changed);
 }
 
-void Display::renderSoftware(const std::vector<Span>* changed) {
+void Display::renderSoftware(const std::vector<RowChange>* changed) {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s) return;
   const Rect r = layout(s->w, s->h);

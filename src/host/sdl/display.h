@@ -39,7 +39,7 @@ class Display {
 
   // Shows a 320x200 picture of 0xRRGGBB values, which differs from the
   // last only in the pixels `changed` gives for each row.
-  void show(const std::uint32_t* picture, const std::vector<Span>& changed);
+  void show(const std::uint32_t* picture, const std::vector<RowChange>& changed);
   // Draws the last picture again (the window was uncovered or resized).
   void redraw();
   // A label over the picture ("" for none).
@@ -54,12 +54,12 @@ class Display {
  private:
   bool openGpu(bool mustBeHardware);
   // Draws the picture; with `changed`, only those of its rows.
-  void render(const std::vector<Span>* changed = nullptr);
-  void renderSoftware(const std::vector<Span>* changed);
+  void render(const std::vector<RowChange>* changed = nullptr);
+  void renderSoftware(const std::vector<RowChange>* changed);
   void renderGpu();
   // The picture's place in the drawing, made ready for its size.
   Rect layout(int w, int h);
-  std::vector<Rect> scaleInto(std::uint32_t* out, int pitch, const Rect& r, const std::vector<Span>* changed);
+  std::vector<Rect> scaleInto(std::uint32_t* out, int pitch, const Rect& r, const std::vector<RowChange>* changed);
 
   DisplaySettings settings_;
   bool videoInit_ = false;

@@ -19,6 +19,48 @@ Span Span::with(Span o) const {
   return {std::min(first, o.first), std::max(end, o.end)};
 }
 
+void RowChange::add(Span s) {
+  if (s.empty()) return;
+  std::array<Span, kMost + 1> all{};
+  int n = 0;
+  bool placed = false;
+  for (int i = 0; i < count; ++i) {
+    if (!placed && s.first < runs[static_cast<std::size_t>(i)].first) {
+      all[static_cast<std::size_t>(n++)] = s;
+      placed = true;
+    }
+    all[static_cast<std::size_t>(n++)] = runs[static_cast<std::size_t>(i)];
+  }
+  if (!placed) all[static_cast<std::size_t>(n++)] = s;
+  // Join what overlaps or nearly touches, then the closest pair while too many.
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const Span r = all[static_cast<std::size_t>(i)];
+    if (m > 0 && r.first - all[static_cast<std::size_t>(m - 1)].end <= kJoin)
+      all[static_cast<std::size_t>(m - 1)] = all[static_cast<std::size_t>(m - 1)].with(r);
+    else
+      all[static_cast<std::size_t>(m++)] = r;
+  }
+  while (m > kMost) {
+    int best = 0;
+    for (int i = 1; i + 1 < m; ++i)
+      if (all[static_cast<std::size_t>(i + 1)].first - all[static_cast<std::size_t>(i)].end <
+          all[static_cast<std::size_t>(best + 1)].first - all[static_cast<std::size_t>(best)].end)
+        best = i;
+    all[static_cast<std::size_t>(best)] = all[static_cast<std::size_t>(best)].with(all[static_cast<std::size_t>(best + 1)]);
+    for (int i = best + 1; i + 1 < m; ++i) all[static_cast<std::size_t>(i)] = all[static_cast<std::size_t>(i + 1)];
+    --m;
+  }
+  for (int i = 0; i < m; ++i) runs[static_cast<std::size_t>(i)] = all[static_cast<std::size_t>(i)];
+  count = m;
+}
+
+RowChange RowChange::whole(int width) {
+  RowChange c;
+  c.add({0, width});
+  return c;
+}
+
 std::optional<Scaling> scalingNamed(std::string_view name) {
   if (name == "even") return Scaling::even;
   if (name == "integer") return Scaling::integer;

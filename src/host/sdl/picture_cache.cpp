@@ -9,17 +9,19 @@
 namespace host::window {
 
 namespace {
-constexpr Span kWholeRow{0, pc::kScreenWidth};
-
-// The changed pixels of one row: from the first byte that differs to the
-// last.
-Span difference(const std::uint8_t* now, const std::uint8_t* was) {
-  int first = 0;
-  while (first < pc::kScreenWidth && now[first] == was[first]) ++first;
-  if (first == pc::kScreenWidth) return {};
-  int end = pc::kScreenWidth;
-  while (now[end - 1] == was[end - 1]) --end;
-  return {first, end};
+// The runs of bytes of one row that differ.
+RowChange difference(const std::uint8_t* now, const std::uint8_t* was) {
+  RowChange c;
+  for (int x = 0; x < pc::kScreenWidth;) {
+    if (now[x] == was[x]) {
+      ++x;
+      continue;
+    }
+    const int first = x;
+    while (x < pc::kScreenWidth && now[x] != was[x]) ++x;
+    c.add({first, x});
+  }
+  return c;
 }
 }  // namespace
 
@@ -30,7 +32,7 @@ void PictureCache::markCursor(const std::optional<CursorSpot>& c) {
   const Span cols{std::max(c->x, 0), std::min(c->x + kArrowWidth, pc::kScreenWidth)};
   if (cols.empty()) return;
   for (int y = std::max(c->y, 0); y < std::min(c->y + kArrowHeight, pc::kScreenHeight); ++y)
-    changed_[static_cast<std::size_t>(y)] = changed_[static_cast<std::size_t>(y)].with(cols);
+    changed_[static_cast<std::size_t>(y)].add(cols);
 }
 
 bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) {
@@ -40,9 +42,9 @@ bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) 
   bool any = allRows;
   for (int y = 0; y < pc::kScreenHeight; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * pc::kScreenWidth;
-    Span& c = changed_[static_cast<std::size_t>(y)];
+    RowChange& c = changed_[static_cast<std::size_t>(y)];
     if (allRows) {
-      c = kWholeRow;
+      c = RowChange::whole(pc::kScreenWidth);
     } else if (std::memcmp(memory + at, bytes_.data() + at, pc::kScreenWidth) == 0) {
       c = {};
     } else {
@@ -68,14 +70,16 @@ bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) 
              static_cast<std::uint32_t>(pc::Vga::scale6to8(c[1])) << 8 | pc::Vga::scale6to8(c[2]);
   }
   for (int y = 0; y < pc::kScreenHeight; ++y) {
-    const Span c = changed_[static_cast<std::size_t>(y)];
-    if (c.empty()) continue;
+    const RowChange& c = changed_[static_cast<std::size_t>(y)];
     const std::size_t at = static_cast<std::size_t>(y) * pc::kScreenWidth;
-    for (int x = c.first; x < c.end; ++x) {
-      bytes_[at + x] = memory[at + x];
-      rgb_[at + x] = lut[bytes_[at + x] & mask_];
+    for (int k = 0; k < c.count; ++k) {
+      const Span run = c.runs[static_cast<std::size_t>(k)];
+      for (int x = run.first; x < run.end; ++x) {
+        bytes_[at + x] = memory[at + x];
+        rgb_[at + x] = lut[bytes_[at + x] & mask_];
+      }
+      pixelsConverted_ += static_cast<std::uint64_t>(run.end - run.first);
     }
-    pixelsConverted_ += static_cast<std::uint64_t>(c.end - c.first);
   }
   cursor_ = cursor;
   valid_ = true;

@@ -30,7 +30,7 @@ class PictureCache {
   const std::uint32_t* rgb() const { return rgb_.data(); }
   // For each game row, the pixels that the last update changed (empty
   // where it left the row alone).
-  const std::vector<Span>& changes() const { return changed_; }
+  const std::vector<RowChange>& changes() const { return changed_; }
   // How many pixels were converted in all (tests).
   std::uint64_t pixelsConverted() const { return pixelsConverted_; }
 
@@ -43,7 +43,7 @@ class PictureCache {
   std::uint8_t mask_ = 0;
   std::optional<CursorSpot> cursor_;
   std::vector<std::uint32_t> rgb_;
-  std::vector<Span> changed_;
+  std::vector<RowChange> changed_;
   std::uint64_t pixelsConverted_ = 0;
 };
 

@@ -53,6 +53,7 @@ void Scaler::setSize(int w, int h, bool smooth) {
   wideChanged_.assign(pc::kScreenHeight, {});
   firstCol_.assign(pc::kScreenWidth, w);
   endCol_.assign(pc::kScreenWidth, 0);
+  plainCols_ = std::all_of(cols_.begin(), cols_.end(), [](const Tap& t) { return t.weight == 0; });
   for (int i = 0; i < w; ++i) {
     for (int c : {cols_[static_cast<std::size_t>(i)].a, cols_[static_cast<std::size_t>(i)].b}) {
       firstCol_[static_cast<std::size_t>(c)] = std::min(firstCol_[static_cast<std::size_t>(c)], i);
@@ -69,39 +70,80 @@ Span Scaler::outputCols(Span s) const {
 }
 
 std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out, int pitch,
-                                const std::vector<Span>* changed) {
+                                const std::vector<RowChange>* changed) {
+  constexpr std::size_t kMostRects = 256;
   std::vector<Rect> rects;
   const int w = width();
   if (w == 0) return rects;
+  const RowChange wholeRow = RowChange::whole(pc::kScreenWidth);
   for (int y = 0; y < pc::kScreenHeight; ++y) {
-    const Span c = changed ? (*changed)[static_cast<std::size_t>(y)] : Span{0, pc::kScreenWidth};
-    // Both ends of the changed run, to keep the work small for the stars.
-    const Span cols = c.empty() ? Span{} : outputCols({c.first, c.first + 1}).with(outputCols({c.end - 1, c.end}));
-    wideChanged_[static_cast<std::size_t>(y)] = cols;
+    const RowChange& c = changed ? (*changed)[static_cast<std::size_t>(y)] : wholeRow;
+    RowChange& made = wideChanged_[static_cast<std::size_t>(y)];
+    made = {};
     const std::uint32_t* src = picture + y * pc::kScreenWidth;
     std::uint32_t* dst = wide_.data() + static_cast<std::size_t>(y) * w;
-    for (int x = cols.first; x < cols.end; ++x) {
-      const Tap& t = cols_[static_cast<std::size_t>(x)];
-      dst[x] = t.weight == 0 ? src[t.a] : mix(src[t.a], src[t.b], t.weight);
+    for (int k = 0; k < c.count; ++k) {
+      const Span run = c.runs[static_cast<std::size_t>(k)];
+      // Both ends of the run say which output columns show it.
+      const Span cols = outputCols({run.first, run.first + 1}).with(outputCols({run.end - 1, run.end}));
+      made.add(cols);
+      if (plainCols_) {
+        // Each game pixel repeated over its own output columns.
+        for (int g = run.first; g < run.end; ++g)
+          std::fill(dst + firstCol_[static_cast<std::size_t>(g)], dst + endCol_[static_cast<std::size_t>(g)], src[g]);
+        continue;
+      }
+      for (int x = cols.first; x < cols.end; ++x) {
+        const Tap& t = cols_[static_cast<std::size_t>(x)];
+        dst[x] = t.weight == 0 ? src[t.a] : mix(src[t.a], src[t.b], t.weight);
+      }
     }
   }
+  std::vector<std::size_t> above, here;  // rectangles that reach the row above, and this one
   for (std::size_t y = 0; y < rows_.size(); ++y) {
     const Tap& t = rows_[y];
-    const Span cols = wideChanged_[static_cast<std::size_t>(t.a)].with(wideChanged_[static_cast<std::size_t>(t.b)]);
-    if (cols.empty()) continue;
+    RowChange runs = wideChanged_[static_cast<std::size_t>(t.a)];
+    if (t.b != t.a) {
+      const RowChange& more = wideChanged_[static_cast<std::size_t>(t.b)];
+      for (int k = 0; k < more.count; ++k) runs.add(more.runs[static_cast<std::size_t>(k)]);
+    }
     const int row = static_cast<int>(y);
-    if (!rects.empty() && rects.back().y + rects.back().h == row && rects.back().x == cols.first &&
-        rects.back().w == cols.end - cols.first)
-      ++rects.back().h;
-    else
-      rects.push_back({cols.first, row, cols.end - cols.first, 1});
-    std::uint32_t* dst = out + y * static_cast<std::size_t>(pitch) + cols.first;
-    const std::size_t n = static_cast<std::size_t>(cols.end - cols.first);
-    const std::uint32_t* a = wide_.data() + static_cast<std::size_t>(t.a) * w + cols.first;
-    if (t.weight == 0)
-      std::memcpy(dst, a, n * sizeof *dst);
-    else
-      mixRow(a, wide_.data() + static_cast<std::size_t>(t.b) * w + cols.first, t.weight, dst, static_cast<int>(n));
+    here.clear();
+    for (int k = 0; k < runs.count; ++k) {
+      const Span cols = runs.runs[static_cast<std::size_t>(k)];
+      bool joined = false;
+      for (std::size_t i : above) {
+        Rect& r = rects[i];
+        if (r.x == cols.first && r.w == cols.end - cols.first) {
+          ++r.h;
+          here.push_back(i);
+          joined = true;
+          break;
+        }
+      }
+      if (!joined) {
+        here.push_back(rects.size());
+        rects.push_back({cols.first, row, cols.end - cols.first, 1});
+      }
+      std::uint32_t* dst = out + y * static_cast<std::size_t>(pitch) + cols.first;
+      const std::size_t n = static_cast<std::size_t>(cols.end - cols.first);
+      const std::uint32_t* a = wide_.data() + static_cast<std::size_t>(t.a) * w + cols.first;
+      if (t.weight == 0)
+        std::memcpy(dst, a, n * sizeof *dst);
+      else
+        mixRow(a, wide_.data() + static_cast<std::size_t>(t.b) * w + cols.first, t.weight, dst, static_cast<int>(n));
+    }
+    std::swap(above, here);
+  }
+  if (rects.size() > kMostRects) {
+    // Too many to send one by one: their bounding box instead.
+    Rect box = rects.front();
+    for (const Rect& r : rects) {
+      const int x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
+      box.x = std::min(box.x, r.x), box.y = std::min(box.y, r.y);
+      box.w = x1 - box.x, box.h = y1 - box.y;
+    }
+    rects.assign(1, box);
   }
   return rects;
 }

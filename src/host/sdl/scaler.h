@@ -22,10 +22,10 @@ class Scaler {
 
   // `picture` is 320x200 of 0xRRGGBB; `out` gets width() x height()
   // pixels, `pitch` pixels from one row to the next. With `changed` (the
-  // changed pixels of each game row) only the output pixels that show them
-  // are made again, and the rectangles of those are returned.
+  // changed runs of each game row) only the output pixels that show them
+  // are made again, and the rectangles of those are returned (a few).
   std::vector<Rect> scale(const std::uint32_t* picture, std::uint32_t* out, int pitch,
-                          const std::vector<Span>* changed = nullptr);
+                          const std::vector<RowChange>* changed = nullptr);
 
   // Where output pixel i of a side of `outSize` takes its colour from, on a
   // side of `inSize` game pixels: game pixels `a` and `b`, b weighing
@@ -43,8 +43,9 @@ class Scaler {
 
   std::vector<Tap> cols_, rows_;
   std::vector<int> firstCol_, endCol_;  // each game column's output columns
+  bool plainCols_ = false;              // no output column is a blend
   std::vector<std::uint32_t> wide_;     // each game row at the output width
-  std::vector<Span> wideChanged_;       // what the last pass made of each
+  std::vector<RowChange> wideChanged_;  // what the last pass made of each
 };
 
 }  // namespace host::window
