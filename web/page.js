@@ -37,9 +37,10 @@
   const message = $('message');
   const printed = [];
 
-  // The game's own options, as on the command line.
+  // The game's own options, as on the command line. The mode is one of the
+  // game's letters, never an option of the port.
   const args = [];
-  if (params.get('mode')) args.push(params.get('mode'));
+  if (/^[a-z]$/.test(params.get('mode') || '')) args.push(params.get('mode'));
   args.push('--data', 'KARVOSEL.DAT');
   if (scriptUrl !== null) {
     args.push('--headless', '--script', SCRIPT, '--tone-log', 'tones.log');
