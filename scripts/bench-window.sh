@@ -19,7 +19,7 @@
 # PROGRAM defaults to build/default/src/karvosel, with the data file of its
 # build and the x11_window helper of its tests. --install installs DOSBox
 # and nasm with apt-get when missing; without them the game is measured
-# alone. ROUNDS (3) and SECONDS (10) may be set in the environment, and
+# alone. ROUNDS (3) and SECONDS_EACH (10) may be set in the environment, and
 # KARVOSEL_ARGS adds options to the game's command line (say --renderer
 # software). An optimised build gives the figures worth quoting.
 set -eu
@@ -29,7 +29,7 @@ install=
 if [ "${1:-}" = "--install" ]; then install=1; shift; fi
 program=${1:-$root/build/default/src/karvosel}
 rounds=${ROUNDS:-3}
-seconds=${SECONDS_EACH:-${SECONDS:-10}}
+seconds=${SECONDS_EACH:-10}
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 build=$(cd "$(dirname "$program")/.." && pwd)
