@@ -7,7 +7,7 @@
 #                                     which some 7% are frames of play: the
 #                                     rest are the screens between lives and
 #                                     levels) and the monkey's seed (default 1)
-# The CI test (SoakTest in karvosel_soak_tests, ctest -L soak) runs the same
+# The CI test (Soak in karvosel_soak_tests, ctest -L soak) runs the same
 # soak for 100000.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,5 +19,5 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKARVOSEL_SANITIZE=ON -DKARVOSE
 cmake --build "$build" -j"$(nproc)" --target karvosel_soak_tests karvosel_data
 start=$(date +%s)
 KARVOSEL_SOAK_FRAMES="$frames" KARVOSEL_SOAK_SEED="$seed" \
-  "$build/tests/karvosel_soak_tests" --gtest_filter='SoakTest.*' --gtest_brief=1 | grep -v '^Running main'
+  "$build/tests/karvosel_soak_tests" --gtest_filter='Soak.*' --gtest_brief=1 | grep -v '^Running main'
 echo "soak: $(( $(date +%s) - start )) s"

@@ -57,7 +57,7 @@ struct Rgb {
   int sum() const { return r + g + b; }
 };
 
-class ArtArchiveTest : public testpc::PcTest {
+class ArtArchive : public testpc::PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();
@@ -99,7 +99,7 @@ fs::path freshDir(const std::string& name) {
   return dir;
 }
 
-TEST_F(ArtArchiveTest, HoldsEntriesZeroToThirtyThreeThenTheScoreTail) {
+TEST_F(ArtArchive, HoldsEntriesZeroToThirtyThreeThenTheScoreTail) {
   ASSERT_GE(bytes.size(), rledat::kFirstEntry + rledat::kScoreTailBytes);
   std::size_t at = rledat::kFirstEntry;
   for (int entry = 0; entry < kEntries; ++entry) {
@@ -110,7 +110,7 @@ TEST_F(ArtArchiveTest, HoldsEntriesZeroToThirtyThreeThenTheScoreTail) {
   EXPECT_EQ(bytes.size() - at, rledat::kScoreTailBytes) << "anything between entry 33 and the tail";
 }
 
-TEST_F(ArtArchiveTest, IsDrawnTheSameOnEveryRun) {
+TEST_F(ArtArchive, IsDrawnTheSameOnEveryRun) {
   ASSERT_TRUE(fs::exists(kBuilder)) << "karvosel-artgen is not built at " << kBuilder;
   const fs::path dir = freshDir("twice");
   std::string errors;
@@ -121,7 +121,7 @@ TEST_F(ArtArchiveTest, IsDrawnTheSameOnEveryRun) {
   fs::remove_all(dir);
 }
 
-TEST_F(ArtArchiveTest, PictureSizesAreThoseTheGameAssumes) {
+TEST_F(ArtArchive, PictureSizesAreThoseTheGameAssumes) {
   struct Size {
     int first, last, width, height;
   };
@@ -147,7 +147,7 @@ TEST_F(ArtArchiveTest, PictureSizesAreThoseTheGameAssumes) {
 
 // A game pixel shows 1.2 times as high as wide: a planet is round on screen
 // when what it paints over the backdrop is 1.2 times as wide as high.
-TEST_F(ArtArchiveTest, PlanetsAreRoundOnScreen) {
+TEST_F(ArtArchive, PlanetsAreRoundOnScreen) {
   const Picture backdrop = load(3);
   for (int e = 5; e <= 10; ++e) {  // Cronopia's ring is wider than its disc
     const Picture p = load(e);
@@ -166,7 +166,7 @@ TEST_F(ArtArchiveTest, PlanetsAreRoundOnScreen) {
 
 // Two explosions, 22 rows apart, hide the whole ship they replace; the
 // last leaves nothing outside a rock's box when the rock is erased.
-TEST_F(ArtArchiveTest, ExplosionsCoverTheShipAndLeaveNothingBehindARock) {
+TEST_F(ArtArchive, ExplosionsCoverTheShipAndLeaveNothingBehindARock) {
   const Picture ship = load(20);
   for (int e = 27; e <= 31; ++e) {
     const Picture x = load(e);
@@ -181,7 +181,7 @@ TEST_F(ArtArchiveTest, ExplosionsCoverTheShipAndLeaveNothingBehindARock) {
       }
 }
 
-TEST_F(ArtArchiveTest, PaletteGivesTheGameItsColours) {
+TEST_F(ArtArchive, PaletteGivesTheGameItsColours) {
   EXPECT_EQ(colour(0).sum(), 0) << "the background is black";
   for (std::size_t i = 0; i < rledat::kPaletteBytes; ++i)
     ASSERT_LE(bytes[rledat::kPaletteOffset + i], 63) << "palette byte " << i;
@@ -199,7 +199,7 @@ TEST_F(ArtArchiveTest, PaletteGivesTheGameItsColours) {
 
 // Stars erase colours 1 to 3 wherever they pass, so only the initials field
 // of the entry screen, where no star runs, may hold one.
-TEST_F(ArtArchiveTest, PicturesLeaveTheStarColoursAlone) {
+TEST_F(ArtArchive, PicturesLeaveTheStarColoursAlone) {
   const Rect field{184 - kTitleX, 136 - kTitleY, 207 - kTitleX, 143 - kTitleY};
   for (int e = 0; e < kEntries; ++e) {
     const Picture p = load(e);
@@ -213,7 +213,7 @@ TEST_F(ArtArchiveTest, PicturesLeaveTheStarColoursAlone) {
   }
 }
 
-TEST_F(ArtArchiveTest, TitleLabelsLieOnTheMenuHotSpots) {
+TEST_F(ArtArchive, TitleLabelsLieOnTheMenuHotSpots) {
   const Picture title = load(rledat::kTitleEntry);
   struct Label {
     int colour;
@@ -237,7 +237,7 @@ TEST_F(ArtArchiveTest, TitleLabelsLieOnTheMenuHotSpots) {
   EXPECT_GE(kTitleX + title.width - 1, 236) << "the Info icon lies inside the picture";
 }
 
-TEST_F(ArtArchiveTest, EntryScreenPaintsTheInitialsFieldInColourThree) {
+TEST_F(ArtArchive, EntryScreenPaintsTheInitialsFieldInColourThree) {
   const Picture entry = load(rledat::kScoreEntryEntry);
   ASSERT_GE(kTitleY + entry.height - 1, 150);
   ASSERT_GE(kTitleX + entry.width - 1, 207);
@@ -245,7 +245,7 @@ TEST_F(ArtArchiveTest, EntryScreenPaintsTheInitialsFieldInColourThree) {
     for (int x = 184; x <= 207; ++x) ASSERT_EQ(entry.at(x - kTitleX, y - kTitleY), 3) << x << "," << y;
 }
 
-TEST_F(ArtArchiveTest, ScoreListPanelIsPlainUnderTheRows) {
+TEST_F(ArtArchive, ScoreListPanelIsPlainUnderTheRows) {
   const Picture list = load(rledat::kScoreListEntry);
   for (int y = 40; y <= 140; ++y)
     for (int x = 62; x <= 254; ++x) ASSERT_EQ(list.at(x, y), 186) << x << "," << y;
@@ -254,7 +254,7 @@ TEST_F(ArtArchiveTest, ScoreListPanelIsPlainUnderTheRows) {
 // The game draws a planet opaquely over the backdrop and the name box over
 // both; the planet's rectangle must blend into the backdrop, and the box's
 // unpainted inner row and column must match the colour under its text.
-TEST_F(ArtArchiveTest, PlanetsAndNameBoxSitSeamlesslyOnTheBackdrop) {
+TEST_F(ArtArchive, PlanetsAndNameBoxSitSeamlesslyOnTheBackdrop) {
   const Picture backdrop = load(rledat::kBackdropEntry);
   for (int e = rledat::planetEntry(2); e <= rledat::planetEntry(8); ++e) {
     const Picture planet = load(e);
@@ -276,7 +276,7 @@ TEST_F(ArtArchiveTest, PlanetsAndNameBoxSitSeamlesslyOnTheBackdrop) {
   for (int y = 3; y <= 11; ++y) EXPECT_EQ(backdrop.at(130, y), 4) << y;
 }
 
-TEST_F(ArtArchiveTest, SpritesStandOnBlackAndDifferFromEachOther) {
+TEST_F(ArtArchive, SpritesStandOnBlackAndDifferFromEachOther) {
   std::vector<Picture> sprites;
   for (int e = 12; e <= 31; ++e) sprites.push_back(load(e));
   for (std::size_t i = 0; i < sprites.size(); ++i) {
@@ -299,7 +299,7 @@ TEST_F(ArtArchiveTest, SpritesStandOnBlackAndDifferFromEachOther) {
   EXPECT_NE(load(rledat::kShieldedShipEntry).pixels, ship.pixels);
 }
 
-TEST_F(ArtArchiveTest, ScoreTailIsTenOrderedEntriesOfWholeRocks) {
+TEST_F(ArtArchive, ScoreTailIsTenOrderedEntriesOfWholeRocks) {
   const std::vector<std::uint8_t> tail(bytes.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(bytes.size())),
                                        bytes.end());
   const auto shipped = dat::shippedScores();

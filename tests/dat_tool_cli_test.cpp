@@ -54,7 +54,7 @@ struct ToolRun {
   std::string err;
 };
 
-class DatToolTest : public testpc::PcTest {
+class DatTool : public testpc::PcTest {
  protected:
   void SetUp() override {
     testpc::PcTest::SetUp();
@@ -118,7 +118,7 @@ class DatToolTest : public testpc::PcTest {
   fs::path dir;
 };
 
-TEST_F(DatToolTest, ExtractThenBuildGivesBackTheSameBytes) {
+TEST_F(DatTool, ExtractThenBuildGivesBackTheSameBytes) {
   expectExtractBuildKeepsBytes(writeSmallArchive("small.dat"));
 
   // What extract wrote: indexed PNGs in the archive's colours, and text.
@@ -161,7 +161,7 @@ Bytes pngOf(const dat::Picture& p, const std::array<std::uint8_t, 768>& palette,
   return out;
 }
 
-TEST_F(DatToolTest, AnyPngInThePalettesColoursBuildsTheSameArchive) {
+TEST_F(DatTool, AnyPngInThePalettesColoursBuildsTheSameArchive) {
   // Colours all different, so a picture's colours say its indices.
   dat::Archive a = smallArchive();
   for (int i = 0; i < 256; ++i) {
@@ -201,7 +201,7 @@ TEST_F(DatToolTest, AnyPngInThePalettesColoursBuildsTheSameArchive) {
   if (!magick) GTEST_SKIP() << "no ImageMagick: its cases were not tried";
 }
 
-TEST_F(DatToolTest, AColourNotInThePaletteIsRefusedWithItsPixel) {
+TEST_F(DatTool, AColourNotInThePaletteIsRefusedWithItsPixel) {
   const fs::path source = writeSmallArchive("source.dat");
   const dat::Archive a = smallArchive();
   const fs::path d = dir / "extracted";
@@ -233,7 +233,7 @@ TEST_F(DatToolTest, AColourNotInThePaletteIsRefusedWithItsPixel) {
   EXPECT_FALSE(fs::exists(dir / "refused.dat"));
 }
 
-TEST_F(DatToolTest, ListShowsEntriesPaletteAndScores) {
+TEST_F(DatTool, ListShowsEntriesPaletteAndScores) {
   const ToolRun list = run({"list", writeSmallArchive("small.dat").string()});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("header 52 4C 45 44 41 54 (\"RLEDAT\"), word at 6: 42330\n"), std::string::npos) << list.out;
@@ -245,7 +245,7 @@ TEST_F(DatToolTest, ListShowsEntriesPaletteAndScores) {
   EXPECT_TRUE(std::regex_search(list.out, std::regex("\n +1 +ABC +25000 +3\n"))) << list.out;
 }
 
-TEST_F(DatToolTest, AnArchiveCodedOtherwiseKeepsItsPicturesNotItsBytes) {
+TEST_F(DatTool, AnArchiveCodedOtherwiseKeepsItsPicturesNotItsBytes) {
   // Entry 2, the single pixel 42h, coded as a run of one: C1 42.
   dat::Archive a = smallArchive();
   a.entries.pop_back();
@@ -273,7 +273,7 @@ TEST_F(DatToolTest, AnArchiveCodedOtherwiseKeepsItsPicturesNotItsBytes) {
   std::free(after.pixels);
 }
 
-TEST_F(DatToolTest, TheGamesOwnDataFileSurvivesExtractAndBuild) {
+TEST_F(DatTool, TheGamesOwnDataFileSurvivesExtractAndBuild) {
   const fs::path shipped = fs::path(KARVOSEL_BINARY_DIR) / "KARVOSEL.DAT";
   if (!fs::exists(shipped)) GTEST_SKIP() << "no KARVOSEL.DAT has been built";
   fs::copy_file(shipped, dir / "KARVOSEL.DAT");
@@ -283,7 +283,7 @@ TEST_F(DatToolTest, TheGamesOwnDataFileSurvivesExtractAndBuild) {
   EXPECT_NE(list.out.find(" 33  high-score entry picture"), std::string::npos) << list.out;
 }
 
-TEST_F(DatToolTest, BuildTakesPcxPicturesAsTheGameReadsThem) {
+TEST_F(DatTool, BuildTakesPcxPicturesAsTheGameReadsThem) {
   dat::Archive a = smallArchive();
   a.entries[1] = {320, 200, Bytes(64000, 5)};
   writeBytes(dir / "screen.dat", dat::serialize(a));
@@ -306,7 +306,7 @@ TEST_F(DatToolTest, BuildTakesPcxPicturesAsTheGameReadsThem) {
   std::free(fromArchive.pixels);
 }
 
-TEST_F(DatToolTest, ScoresAreListedAndResetInOnePiece) {
+TEST_F(DatTool, ScoresAreListedAndResetInOnePiece) {
   const fs::path file = writeSmallArchive("scores.dat");
   const Bytes before = readBytes(file);
 
@@ -325,7 +325,7 @@ TEST_F(DatToolTest, ScoresAreListedAndResetInOnePiece) {
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
-TEST_F(DatToolTest, HelpAndCommandLineMistakes) {
+TEST_F(DatTool, HelpAndCommandLineMistakes) {
   const ToolRun help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: karvosel-dat"), std::string::npos);
@@ -352,7 +352,7 @@ TEST_F(DatToolTest, HelpAndCommandLineMistakes) {
   }
 }
 
-TEST_F(DatToolTest, DamagedOrMissingArchivesAreRefused) {
+TEST_F(DatTool, DamagedOrMissingArchivesAreRefused) {
   Bytes good = dat::serialize(smallArchive());
   Bytes runsIntoTable = good;
   runsIntoTable[rledat::kFirstEntry] = 207;  // entry 0's length: 7 bytes, but 150 before the table
@@ -426,7 +426,7 @@ Bytes chunkBombPng() {
   return png;
 }
 
-TEST_F(DatToolTest, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
+TEST_F(DatTool, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
   const fs::path source = writeSmallArchive("source.dat");
   const fs::path pcxDir = fs::path(KARVOSEL_SOURCE_DIR) / "tests" / "data" / "pcx";
   const dat::Archive a = smallArchive();
@@ -499,7 +499,7 @@ TEST_F(DatToolTest, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
 
 // The archive is walked once: as many entries as the game can number list
 // as quickly as a few (the time is printed, not judged).
-TEST_F(DatToolTest, AnArchiveOfAsManyEntriesAsTheGameCanNumberIsListed) {
+TEST_F(DatTool, AnArchiveOfAsManyEntriesAsTheGameCanNumberIsListed) {
   dat::Archive a = smallArchive();
   a.entries.assign(32767, dat::Picture{1, 1, {7}});
   const fs::path file = dir / "many.dat";

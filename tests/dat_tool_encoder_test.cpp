@@ -24,7 +24,7 @@ dat::Picture picture(int width, int height, const std::function<std::uint8_t(int
   return p;
 }
 
-TEST(RleEncoderTest, CodesAsTheGameReadsThem) {
+TEST(RleEncoder, CodesAsTheGameReadsThem) {
   struct Case {
     const char* what;
     Bytes pixels;
@@ -45,9 +45,9 @@ TEST(RleEncoderTest, CodesAsTheGameReadsThem) {
   }
 }
 
-class EncoderRoundTripTest : public testpc::PcTest {};
+class EncoderRoundTrip : public testpc::PcTest {};
 
-TEST_F(EncoderRoundTripTest, EveryPictureDecodesToItself) {
+TEST_F(EncoderRoundTrip, EveryPictureDecodesToItself) {
   std::mt19937 rng(20240601);
   auto any = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   dat::Archive archive;

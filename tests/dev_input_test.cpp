@@ -6,12 +6,12 @@
 
 namespace {
 
-class InputTest : public testpc::PcTest {
+class GameInput : public testpc::PcTest {
  protected:
   void key(std::uint8_t scan, std::uint8_t ch) { ASSERT_TRUE(machine().keyboard.push({scan, ch})); }
 };
 
-TEST_F(InputTest, PollKeyTakesOneKeystrokeAtATimeOldestFirst) {
+TEST_F(GameInput, PollKeyTakesOneKeystrokeAtATimeOldestFirst) {
   EXPECT_EQ(pollKey(), 0);
   key(0x1E, 'a');
   key(0x01, 27);
@@ -25,19 +25,19 @@ TEST_F(InputTest, PollKeyTakesOneKeystrokeAtATimeOldestFirst) {
   EXPECT_EQ(machine().keyboard.size(), 0u);
 }
 
-TEST_F(InputTest, TheBufferHoldsFifteenKeystrokes) {
+TEST_F(GameInput, TheBufferHoldsFifteenKeystrokes) {
   for (int i = 0; i < 15; ++i) key(static_cast<std::uint8_t>(2 + i), '1');
   EXPECT_FALSE(machine().keyboard.push({0x30, 'b'}));
   for (int i = 0; i < 15; ++i) EXPECT_EQ(pollKey(), 2 + i);
 }
 
-TEST_F(InputTest, ReadKeyWaitsForAKeystroke) {
+TEST_F(GameInput, ReadKeyWaitsForAKeystroke) {
   host.at(3, [](pc::Machine& m) { m.keyboard.push({0x1C, 13}); });
   EXPECT_EQ(readKey(), 0x1C);
   EXPECT_EQ(machine().now(), pc::retraceStart(3));
 }
 
-TEST_F(InputTest, GetchGivesExtendedKeysAsZeroThenTheScanCode) {
+TEST_F(GameInput, GetchGivesExtendedKeysAsZeroThenTheScanCode) {
   key(0x48, 0);     // up
   key(0x1E, 'a');
   key(0x47, 0xE0);  // grey home
@@ -51,14 +51,14 @@ TEST_F(InputTest, GetchGivesExtendedKeysAsZeroThenTheScanCode) {
   EXPECT_FALSE(pc::kbhit());
 }
 
-TEST_F(InputTest, BusyWaitingOnKbhitLetsTheClockRunToTheKey) {
+TEST_F(GameInput, BusyWaitingOnKbhitLetsTheClockRunToTheKey) {
   host.at(40, [](pc::Machine& m) { m.keyboard.push({0x10, 'q'}); });
   while (!pc::kbhit()) pc::spin();
   EXPECT_EQ(pc::frameAt(machine().now()), 40u);
   EXPECT_EQ(pc::getch(), 'q');
 }
 
-TEST_F(InputTest, MouseStartsHiddenAtTheCentre) {
+TEST_F(GameInput, MouseStartsHiddenAtTheCentre) {
   mousePoll();
   EXPECT_EQ(game.mouseX, 160);
   EXPECT_EQ(game.mouseY, 100);
@@ -84,7 +84,7 @@ TEST_F(InputTest, MouseStartsHiddenAtTheCentre) {
   EXPECT_TRUE(machine().mouse.visible());
 }
 
-TEST_F(InputTest, HorizontalCoordinatesAreHalvedAndRangesDoubled) {
+TEST_F(GameInput, HorizontalCoordinatesAreHalvedAndRangesDoubled) {
   struct Case {
     int driverX;
     int mouseX;
@@ -108,7 +108,7 @@ TEST_F(InputTest, HorizontalCoordinatesAreHalvedAndRangesDoubled) {
   EXPECT_EQ(game.mouseY, 200);
 }
 
-TEST_F(InputTest, MotionCountersReadAndClear) {
+TEST_F(GameInput, MotionCountersReadAndClear) {
   machine().mouse.move(7, -3);
   machine().mouse.move(-2, 1);
   mouseReadMotion();
@@ -119,7 +119,7 @@ TEST_F(InputTest, MotionCountersReadAndClear) {
   EXPECT_EQ(game.mouseDY, 0);
 }
 
-TEST_F(InputTest, TheCursorFollowsMickeysAtTheDriversSpeed) {
+TEST_F(GameInput, TheCursorFollowsMickeysAtTheDriversSpeed) {
   machine().mouse.move(10, 10);  // speed 50: 10 units across, 5 rows down
   EXPECT_EQ(machine().mouse.x(), 330);
   EXPECT_EQ(machine().mouse.y(), 105);
@@ -129,7 +129,7 @@ TEST_F(InputTest, TheCursorFollowsMickeysAtTheDriversSpeed) {
   EXPECT_EQ(machine().mouse.y(), 106);
 }
 
-TEST_F(InputTest, WaitForClickWantsTheLeftButtonAlone) {
+TEST_F(GameInput, WaitForClickWantsTheLeftButtonAlone) {
   struct Case {
     const char* what;
     std::uint16_t heldAtStart;

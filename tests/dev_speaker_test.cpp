@@ -5,9 +5,9 @@
 
 namespace {
 
-class SpeakerTest : public testpc::PcTest {};
+class SpeakerTones : public testpc::PcTest {};
 
-TEST_F(SpeakerTest, ATonePlaysForItsDurationAtItsDivisor) {
+TEST_F(SpeakerTones, ATonePlaysForItsDurationAtItsDivisor) {
   struct Case {
     std::uint16_t divisor;
     std::int32_t micros;
@@ -25,7 +25,7 @@ TEST_F(SpeakerTest, ATonePlaysForItsDurationAtItsDivisor) {
   }
 }
 
-TEST_F(SpeakerTest, Port61IsRestoredNotCleared) {
+TEST_F(SpeakerTones, Port61IsRestoredNotCleared) {
   for (std::uint8_t before : {0x00, 0x30, 0x03, 0xFC}) {
     pc::outp(0x61, before);
     playTone(1200, 10000);
@@ -33,7 +33,7 @@ TEST_F(SpeakerTest, Port61IsRestoredNotCleared) {
   }
 }
 
-TEST_F(SpeakerTest, RetracesKeepComingDuringATone) {
+TEST_F(SpeakerTones, RetracesKeepComingDuringATone) {
   playTone(6818, 199940);
   // 199940 us hold fourteen retrace starts after power-on's.
   EXPECT_EQ(host.retraces.size(), 15u);

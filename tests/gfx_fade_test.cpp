@@ -6,7 +6,7 @@
 
 namespace {
 
-class FadeTest : public testpc::PcTest {
+class Fade : public testpc::PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();
@@ -24,7 +24,7 @@ class FadeTest : public testpc::PcTest {
   std::vector<std::array<std::array<std::uint8_t, 3>, 2>> seen;
 };
 
-TEST_F(FadeTest, FadeOutStepsDownByTwoAndDropsToBlackBelowSix) {
+TEST_F(Fade, FadeOutStepsDownByTwoAndDropsToBlackBelowSix) {
   setColor(63, 63, 63, 7);
   setColor(6, 5, 4, 8);
   snapshot();
@@ -41,7 +41,7 @@ TEST_F(FadeTest, FadeOutStepsDownByTwoAndDropsToBlackBelowSix) {
   EXPECT_EQ(pc::frameAt(machine().now()) - pc::frameAt(start), 128u);
 }
 
-TEST_F(FadeTest, FadeInClimbsByTwoAndSnapsWithinFive) {
+TEST_F(Fade, FadeInClimbsByTwoAndSnapsWithinFive) {
   Palette target;
   target.red[7] = 63;
   target.green[7] = 10;
@@ -64,7 +64,7 @@ TEST_F(FadeTest, FadeInClimbsByTwoAndSnapsWithinFive) {
   EXPECT_EQ(bright[1], (std::array<std::uint8_t, 3>{20, 0, 0}));
 }
 
-TEST_F(FadeTest, NothingButTheTitleBlackeningTouchesEntry255) {
+TEST_F(Fade, NothingButTheTitleBlackeningTouchesEntry255) {
   setColor(1, 2, 3, 255);
   Palette p;
   for (int i = 0; i < 255; ++i) p.red[i] = p.green[i] = p.blue[i] = 40;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class PrimitivesTest : public testpc::PcTest {
+class Primitives : public testpc::PcTest {
  protected:
   // Every offset of the window that is not 0.
   std::set<int> painted() {
@@ -40,7 +40,7 @@ class PrimitivesTest : public testpc::PcTest {
   std::vector<std::uint8_t*> owned;
 };
 
-TEST_F(PrimitivesTest, ShapesCoverExactlyTheirPixels) {
+TEST_F(Primitives, ShapesCoverExactlyTheirPixels) {
   struct Case {
     const char* what;
     std::function<void()> draw;
@@ -68,14 +68,14 @@ TEST_F(PrimitivesTest, ShapesCoverExactlyTheirPixels) {
   }
 }
 
-TEST_F(PrimitivesTest, GetPixelReadsWhatPutPixelWrote) {
+TEST_F(Primitives, GetPixelReadsWhatPutPixelWrote) {
   putPixel(17, 33, 200);
   EXPECT_EQ(getPixel(17, 33), 200);
   putPixel(3, 4, 255);
   EXPECT_EQ(getPixel(3, 4), 255);  // unsigned: 0 to 255
 }
 
-TEST_F(PrimitivesTest, ClearSurfaceLeavesTheHiddenTail) {
+TEST_F(Primitives, ClearSurfaceLeavesTheHiddenTail) {
   putPixel(320, 200, 77);
   std::fill(window(), window() + 64000, 5);
   clearSurface(0);
@@ -83,7 +83,7 @@ TEST_F(PrimitivesTest, ClearSurfaceLeavesTheHiddenTail) {
   EXPECT_EQ(window()[63999], 0);
 }
 
-TEST_F(PrimitivesTest, ImagesCopyRowByRowAndWrapIntoTheNextRow) {
+TEST_F(Primitives, ImagesCopyRowByRowAndWrapIntoTheNextRow) {
   const Image im = image(40, 3);
   drawImage(300, 10, im);
   for (int r = 0; r < 3; ++r) {
@@ -92,7 +92,7 @@ TEST_F(PrimitivesTest, ImagesCopyRowByRowAndWrapIntoTheNextRow) {
   }
 }
 
-TEST_F(PrimitivesTest, ImagesOffTheBottomWrapInsideTheWindow) {
+TEST_F(Primitives, ImagesOffTheBottomWrapInsideTheWindow) {
   const Image im = image(27, 23);
   drawImage(10, 190, im);  // rows 200 to 212 run into the tail and the top
   for (int r = 0; r < 23; ++r)
@@ -101,13 +101,13 @@ TEST_F(PrimitivesTest, ImagesOffTheBottomWrapInsideTheWindow) {
   EXPECT_TRUE(painted().empty());
 }
 
-TEST_F(PrimitivesTest, EraseCoversEveryColumnOfTheImage) {
+TEST_F(Primitives, EraseCoversEveryColumnOfTheImage) {
   const Image im = image(27, 23);
   eraseImage(5, 6, im, 3);
   EXPECT_EQ(painted(), rect(5, 6, 31, 28));
 }
 
-TEST_F(PrimitivesTest, DegenerateImagesDrawNothing) {
+TEST_F(Primitives, DegenerateImagesDrawNothing) {
   Image none;
   none.width = -3;
   none.height = 5;
@@ -119,7 +119,7 @@ TEST_F(PrimitivesTest, DegenerateImagesDrawNothing) {
   EXPECT_TRUE(painted().empty());
 }
 
-TEST_F(PrimitivesTest, GrabImageCopiesTheRectangleOut) {
+TEST_F(Primitives, GrabImageCopiesTheRectangleOut) {
   for (int i = 0; i < 64000; ++i) window()[i] = static_cast<std::uint8_t>(i * 7);
   Image target = image(4, 3);
   Image size;
@@ -130,7 +130,7 @@ TEST_F(PrimitivesTest, GrabImageCopiesTheRectangleOut) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(target.pixels[r * 4 + c], at(10 + c, 20 + r));
 }
 
-TEST_F(PrimitivesTest, BackBufferGoesToTheScreenWhole) {
+TEST_F(Primitives, BackBufferGoesToTheScreenWhole) {
   allocBackBuffer();
   ASSERT_NE(game.backBuffer, nullptr);
   for (int i = 0; i < 64000; ++i) game.backBuffer[i] = static_cast<std::uint8_t>(i);

@@ -7,7 +7,7 @@
 
 namespace {
 
-class TextTest : public testpc::PcTest {
+class TextDrawing : public testpc::PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();
@@ -31,7 +31,7 @@ class TextTest : public testpc::PcTest {
   std::uint8_t font[128 * 8];
 };
 
-TEST_F(TextTest, CharCellsPaintForegroundAndBackground) {
+TEST_F(TextDrawing, CharCellsPaintForegroundAndBackground) {
   drawChar(' ', 10, 10, 30, 4);
   drawChar('A', 18, 10, 30, 4);
   for (int y = 10; y < 18; ++y)
@@ -42,7 +42,7 @@ TEST_F(TextTest, CharCellsPaintForegroundAndBackground) {
   EXPECT_EQ(countNot99(0, 0, 319, 199), 128);
 }
 
-TEST_F(TextTest, CodesWithoutAGlyphDrawBlank) {
+TEST_F(TextDrawing, CodesWithoutAGlyphDrawBlank) {
   for (int code : {128, 200, 255}) {
     drawChar(static_cast<std::uint8_t>(code), 0, 0, 30, 4);
     for (int y = 0; y < 8; ++y)
@@ -57,7 +57,7 @@ TEST_F(TextTest, CodesWithoutAGlyphDrawBlank) {
   EXPECT_EQ(at(48, 40), 4);
 }
 
-TEST_F(TextTest, TextAdvancesEightPixelsAndStopsAtTheEnd) {
+TEST_F(TextDrawing, TextAdvancesEightPixelsAndStopsAtTheEnd) {
   drawText("", 0, 0, 30, 4);
   EXPECT_EQ(countNot99(0, 0, 319, 199), 0);
   drawText("AA", 100, 50, 30, 4);
@@ -66,7 +66,7 @@ TEST_F(TextTest, TextAdvancesEightPixelsAndStopsAtTheEnd) {
   EXPECT_EQ(at(116, 57), 99);
 }
 
-TEST_F(TextTest, SmallCellsKeepFiveColumnsAndSixRows) {
+TEST_F(TextDrawing, SmallCellsKeepFiveColumnsAndSixRows) {
   drawSmallText("AAA", 50, 20, 9);
   EXPECT_EQ(countNot99(0, 0, 319, 199), 15 * 6);
   EXPECT_EQ(countNot99(50, 20, 64, 25), 15 * 6);
@@ -75,7 +75,7 @@ TEST_F(TextTest, SmallCellsKeepFiveColumnsAndSixRows) {
   EXPECT_EQ(at(57, 22), 0);
 }
 
-TEST_F(TextTest, SmallCellsDropGlyphRowsOneAndFiveAndColumnsOneThreeFive) {
+TEST_F(TextDrawing, SmallCellsDropGlyphRowsOneAndFiveAndColumnsOneThreeFive) {
   drawSmallChar(1, 0, 0, 9);
   drawSmallChar(2, 10, 0, 9);
   drawSmallChar(3, 20, 0, 9);
@@ -87,7 +87,7 @@ TEST_F(TextTest, SmallCellsDropGlyphRowsOneAndFiveAndColumnsOneThreeFive) {
     }
 }
 
-TEST_F(TextTest, TextBoxIsThreeOutlinesAndTheText) {
+TEST_F(TextDrawing, TextBoxIsThreeOutlinesAndTheText) {
   drawTextBox(129, 93, "AAAAAAA", 7);
   auto onOutline = [](int x, int y, int x1, int y1, int x2, int y2) {
     return (x >= x1 && x <= x2 && (y == y1 || y == y2)) || (y >= y1 && y <= y2 && (x == x1 || x == x2));

@@ -202,7 +202,7 @@ std::vector<std::string> callsIn(const std::string& log) {
   return calls;
 }
 
-class HighScoreDiskTest : public testing::Test {
+class HighScoreDisk : public testing::Test {
  protected:
   void SetUp() override {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -227,7 +227,7 @@ struct SaveSetUp {
   bool secondName;
 };
 
-TEST_F(HighScoreDiskTest, KilledAtEachStepOfTheSaveLeavesOneTableWholeAndNothingElse) {
+TEST_F(HighScoreDisk, KilledAtEachStepOfTheSaveLeavesOneTableWholeAndNothingElse) {
   const auto strace = findStrace();
   if (!strace) GTEST_SKIP() << "strace is not installed (scripts/setup.sh --tests installs it)";
   for (const SaveSetUp& c : {SaveSetUp{"replaced whole", false}, SaveSetUp{"written in place", true}}) {
@@ -297,7 +297,7 @@ TEST_F(HighScoreDiskTest, KilledAtEachStepOfTheSaveLeavesOneTableWholeAndNothing
 }
 
 // Where the file system has no locks, the game saves all the same.
-TEST_F(HighScoreDiskTest, AFileSystemWithoutLocksStillTakesTheSave) {
+TEST_F(HighScoreDisk, AFileSystemWithoutLocksStillTakesTheSave) {
   const auto strace = findStrace();
   if (!strace) GTEST_SKIP() << "strace is not installed (scripts/setup.sh --tests installs it)";
   Scratch s;
@@ -314,7 +314,7 @@ TEST_F(HighScoreDiskTest, AFileSystemWithoutLocksStillTakesTheSave) {
 // opened, and another save came in between (held back here by the test,
 // which holds the lock and adds an entry of its own meanwhile). Every entry
 // must end in the table, in order.
-TEST_F(HighScoreDiskTest, TwoGamesSavingAtOnceKeepEveryEntry) {
+TEST_F(HighScoreDisk, TwoGamesSavingAtOnceKeepEveryEntry) {
   Scratch s;
   writeBytes(s.data(), oldBytes);
   const int held = open(s.data().c_str(), O_RDWR | O_CLOEXEC);
@@ -369,7 +369,7 @@ struct Unwritable {
   bool saved;  // in place, as the file itself may be written
 };
 
-TEST_F(HighScoreDiskTest, AFileThatCannotBeWrittenEndsWithTheMessageOneInAClosedFolderIsSavedInPlace) {
+TEST_F(HighScoreDisk, AFileThatCannotBeWrittenEndsWithTheMessageOneInAClosedFolderIsSavedInPlace) {
   const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
   const fs::perms r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -415,7 +415,7 @@ class RemovingHost final : public pc::Host {
   fs::path data_;
 };
 
-TEST_F(HighScoreDiskTest, DataFileGoneAtTheEntryEndsWithTheMessageAndNothingAppears) {
+TEST_F(HighScoreDisk, DataFileGoneAtTheEntryEndsWithTheMessageAndNothingAppears) {
   Scratch s;
   writeBytes(s.data(), oldBytes);
   std::string error;

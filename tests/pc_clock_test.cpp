@@ -33,9 +33,9 @@ TEST(Clock, FrameAtAndRetraceWindow) {
   EXPECT_EQ(pc::nextRetraceEdge(14268), 14268u + 64);
 }
 
-class WaitTest : public testpc::PcTest {};
+class ClockWaits : public testpc::PcTest {};
 
-TEST_F(WaitTest, StatusRegisterBit3FollowsTheClock) {
+TEST_F(ClockWaits, StatusRegisterBit3FollowsTheClock) {
   EXPECT_TRUE(pc::inp(0x3DA) & 8);
   machine().advanceTo(100);
   EXPECT_FALSE(pc::inp(0x3DA) & 8);
@@ -43,7 +43,7 @@ TEST_F(WaitTest, StatusRegisterBit3FollowsTheClock) {
   EXPECT_TRUE(pc::inp(0x3DA) & 8);
 }
 
-TEST_F(WaitTest, WaitRetraceReturnsAtTheStartOfTheNextRetrace) {
+TEST_F(ClockWaits, WaitRetraceReturnsAtTheStartOfTheNextRetrace) {
   struct Case {
     pc::Micros from;
     pc::Micros returnsAt;
@@ -58,12 +58,12 @@ TEST_F(WaitTest, WaitRetraceReturnsAtTheStartOfTheNextRetrace) {
   }
 }
 
-TEST_F(WaitTest, TheHostSeesEveryRetraceInOrder) {
+TEST_F(ClockWaits, TheHostSeesEveryRetraceInOrder) {
   for (int i = 0; i < 5; ++i) waitRetrace();
   EXPECT_EQ(host.retraces, (std::vector<pc::Frame>{0, 1, 2, 3, 4, 5}));
 }
 
-TEST_F(WaitTest, TheBiosWaitMovesTheClockByItsMicroseconds) {
+TEST_F(ClockWaits, TheBiosWaitMovesTheClockByItsMicroseconds) {
   machine().advanceTo(1000);
   pc::Regs r;
   r.ax = 0x8600;

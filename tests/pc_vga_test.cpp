@@ -5,9 +5,9 @@
 
 namespace {
 
-class VgaTest : public testpc::PcTest {};
+class VgaAdapter : public testpc::PcTest {};
 
-TEST_F(VgaTest, DataPortWritesAdvanceTheIndexAfterEveryThird) {
+TEST_F(VgaAdapter, DataPortWritesAdvanceTheIndexAfterEveryThird) {
   pc::outp(0x3C8, 10);
   for (std::uint8_t v : {1, 2, 3, 4, 5, 6}) pc::outp(0x3C9, v);
   EXPECT_EQ(machine().vga.colour(10), (std::array<std::uint8_t, 3>{1, 2, 3}));
@@ -24,7 +24,7 @@ TEST_F(VgaTest, DataPortWritesAdvanceTheIndexAfterEveryThird) {
   EXPECT_EQ(pc::inp(0x3C9), 7);
 }
 
-TEST_F(VgaTest, IntensitiesKeepTheirLowSixBits) {
+TEST_F(VgaAdapter, IntensitiesKeepTheirLowSixBits) {
   setColor(0, 204, 204, 241);
   setColor(0, 255, 255, 242);
   readColor(241);
@@ -35,7 +35,7 @@ TEST_F(VgaTest, IntensitiesKeepTheirLowSixBits) {
   EXPECT_EQ(game.dacRead[1], 63);
 }
 
-TEST_F(VgaTest, Mode13hClearsTheWholeWindow) {
+TEST_F(VgaAdapter, Mode13hClearsTheWholeWindow) {
   std::fill(window(), window() + 65536, 7);
   setVideoMode(0x13);
   EXPECT_EQ(machine().vga.mode(), 0x13);
@@ -44,7 +44,7 @@ TEST_F(VgaTest, Mode13hClearsTheWholeWindow) {
   EXPECT_EQ(machine().vga.mode(), 3);
 }
 
-TEST_F(VgaTest, PictureGoesThroughTheColourTable) {
+TEST_F(VgaAdapter, PictureGoesThroughTheColourTable) {
   setColor(63, 0, 32, 5);
   window()[0] = 5;
   window()[63999] = 5;

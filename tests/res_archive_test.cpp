@@ -77,7 +77,7 @@ std::string writeTemp(const std::string& name, const Bytes& bytes) {
 const RawEntry kFirst = {2, 1, {0xC6, 9}};
 const RawEntry kSecond = {0, 3, {1, 2, 3, 4}};
 
-class ArchiveTest : public testpc::PcTest {
+class ArchiveReader : public testpc::PcTest {
  protected:
   void TearDown() override {
     std::free(slot.pixels);
@@ -96,7 +96,7 @@ class ArchiveTest : public testpc::PcTest {
   Image slot;
 };
 
-TEST_F(ArchiveTest, DecodesRunLengthCodesByPixelCount) {
+TEST_F(ArchiveReader, DecodesRunLengthCodesByPixelCount) {
   struct Case {
     const char* what;
     RawEntry entry;
@@ -130,7 +130,7 @@ TEST_F(ArchiveTest, DecodesRunLengthCodesByPixelCount) {
   }
 }
 
-TEST_F(ArchiveTest, EntriesAreFoundByTheirStoredLengths) {
+TEST_F(ArchiveReader, EntriesAreFoundByTheirStoredLengths) {
   // Entry 0's data decodes in 2 bytes, but its length says 6: entry 1 starts
   // after all 6, so the four padding bytes are never taken for codes.
   RawEntry padded = {2, 0, {0xC3, 8, 0xC1, 0xC1, 0xC1, 0xC1}};
@@ -160,7 +160,7 @@ std::size_t blockSize(const void* block) {
 #endif
 }
 
-TEST_F(ArchiveTest, ReloadingASlotResizesItsOneBlock) {
+TEST_F(ArchiveReader, ReloadingASlotResizesItsOneBlock) {
   // 250 x 240 = 60000 pixels of one colour, then 3 x 1.
   RawEntry big = {249, 239, {}};
   for (int left = 60000; left > 0; left -= 63) big.rle.insert(big.rle.end(), {0xFF, 77});
@@ -186,7 +186,7 @@ TEST_F(ArchiveTest, ReloadingASlotResizesItsOneBlock) {
   EXPECT_EQ(pixels(), Bytes(60000, 77));
 }
 
-TEST_F(ArchiveTest, WordAtSixAndLastPaletteTripleChangeNothing) {
+TEST_F(ArchiveReader, WordAtSixAndLastPaletteTripleChangeNothing) {
   const std::vector<RawEntry> entries = {kFirst, kSecond};
   const std::string plain = writeTemp("plain", archive(entries, {.word6 = 0, .lastTriple = 0}));
   const std::string other = writeTemp("other", archive(entries, {.word6 = 0xBEEF, .lastTriple = 63}));
@@ -211,7 +211,7 @@ TEST_F(ArchiveTest, WordAtSixAndLastPaletteTripleChangeNothing) {
   }
 }
 
-TEST_F(ArchiveTest, DamagedFilesEndTheProgramWithTheirFault) {
+TEST_F(ArchiveReader, DamagedFilesEndTheProgramWithTheirFault) {
   struct Case {
     const char* what;
     Bytes file;
@@ -244,7 +244,7 @@ TEST_F(ArchiveTest, DamagedFilesEndTheProgramWithTheirFault) {
   expectRefusal(testing::TempDir() + "res_archive_no_such_file", 0, "Failed to open RLEDAT file!");
 }
 
-TEST_F(ArchiveTest, PaletteNeedsAllOfItsBytes) {
+TEST_F(ArchiveReader, PaletteNeedsAllOfItsBytes) {
   const Bytes full = archive({});
   Palette palette;
   const auto paletteEnd = full.begin() + rledat::kFirstEntry;

@@ -60,7 +60,7 @@ Ppm readPpm(const std::string& path) {
 // The picture behind screen.pcx, as make_fixtures.sh draws it.
 Rgb screenColour(int x, int y) { return {x / 20 * 17, y / 25 * 36, (x < 8 && y < 8 && (x + y) % 2 == 1) ? 255 : 0}; }
 
-class PcxTest : public testpc::PcTest {
+class PcxReader : public testpc::PcTest {
  protected:
   void TearDown() override {
     std::free(slot.pixels);
@@ -104,7 +104,7 @@ class PcxTest : public testpc::PcTest {
   Palette palette;
 };
 
-TEST_F(PcxTest, PicturesFromBothEncodersShowTheirSourceColours) {
+TEST_F(PcxReader, PicturesFromBothEncodersShowTheirSourceColours) {
   for (const char* name : {"tiny", "odd_width", "full256"}) {
     SCOPED_TRACE(name);
     const Ppm source = readPpm(fixture(std::string(name) + ".ppm"));
@@ -115,7 +115,7 @@ TEST_F(PcxTest, PicturesFromBothEncodersShowTheirSourceColours) {
   }
 }
 
-TEST_F(PcxTest, IntensitiesAreDividedByFour) {
+TEST_F(PcxReader, IntensitiesAreDividedByFour) {
   load(fixture("tiny.pcx"));
   // Sources (0, 1, 2), (3, 252, 253), (254, 255, 0).
   EXPECT_EQ(colourOf(slot.pixels[0]), (Rgb{0, 0, 0}));
@@ -123,7 +123,7 @@ TEST_F(PcxTest, IntensitiesAreDividedByFour) {
   EXPECT_EQ(colourOf(slot.pixels[2]), (Rgb{63, 63, 0}));
 }
 
-TEST_F(PcxTest, AWholeScreenHas64000Pixels) {
+TEST_F(PcxReader, AWholeScreenHas64000Pixels) {
   load(fixture("screen.pcx"));
   EXPECT_EQ(slot.width, 320);
   EXPECT_EQ(slot.height, 200);
@@ -133,7 +133,7 @@ TEST_F(PcxTest, AWholeScreenHas64000Pixels) {
   expectSourceColours(source);
 }
 
-TEST_F(PcxTest, The256thTripleIsNotUsed) {
+TEST_F(PcxReader, The256thTripleIsNotUsed) {
   Bytes file = readBytes(fixture("full256.pcx"));
   load(fixture("full256.pcx"));
   const Bytes first = pixels();
@@ -151,7 +151,7 @@ TEST_F(PcxTest, The256thTripleIsNotUsed) {
   EXPECT_EQ(Bytes(palette.blue, palette.blue + 255), Bytes(firstPalette.blue, firstPalette.blue + 255));
 }
 
-TEST_F(PcxTest, LoadedFlagIsLeftAlone) {
+TEST_F(PcxReader, LoadedFlagIsLeftAlone) {
   for (std::int16_t loaded : {0, 1, 7}) {
     slot.loaded = loaded;
     load(fixture("tiny.pcx"));
@@ -159,7 +159,7 @@ TEST_F(PcxTest, LoadedFlagIsLeftAlone) {
   }
 }
 
-TEST_F(PcxTest, AFileEndingInsideThePictureLeaves255) {
+TEST_F(PcxReader, AFileEndingInsideThePictureLeaves255) {
   // tiny.pcx made to claim 4 x 16000: its two rows decode, then its colour
   // table is taken for codes (at most 769 bytes, fewer than 48500 pixels),
   // and the rest of the picture is past the end of the file.
@@ -175,7 +175,7 @@ TEST_F(PcxTest, AFileEndingInsideThePictureLeaves255) {
   EXPECT_EQ(Bytes(tall.end() - 15000, tall.end()), Bytes(15000, 255));
 }
 
-TEST_F(PcxTest, BadFilesEndTheProgramWithTheirFault) {
+TEST_F(PcxReader, BadFilesEndTheProgramWithTheirFault) {
   const Bytes tiny = readBytes(fixture("tiny.pcx"));
   auto withSize = [&](std::uint16_t lastColumn, std::uint16_t lastRow) {
     Bytes b = tiny;
@@ -206,7 +206,7 @@ TEST_F(PcxTest, BadFilesEndTheProgramWithTheirFault) {
   }
 }
 
-TEST_F(PcxTest, AFileThatCannotBeOpenedEndsInTextModeWithStatus1) {
+TEST_F(PcxReader, AFileThatCannotBeOpenedEndsInTextModeWithStatus1) {
   // Missing, a folder, or a FIFO that nobody writes (refused, not waited on).
   const std::string missing = testing::TempDir() + "res_pcx_no_such_picture.pcx";
   const std::string folder = testing::TempDir() + "res_pcx_folder.pcx";

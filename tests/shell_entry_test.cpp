@@ -12,7 +12,7 @@
 
 namespace {
 
-class EntryTest : public testpc::PcTest {
+class ShellEntry : public testpc::PcTest {
  protected:
   // Runs the game's entry with an optional mode argument and a data file
   // that does not exist; returns the exit status.
@@ -25,7 +25,7 @@ class EntryTest : public testpc::PcTest {
   }
 };
 
-TEST_F(EntryTest, VersionBannerEndsBeforeAnySetUp) {
+TEST_F(ShellEntry, VersionBannerEndsBeforeAnySetUp) {
   for (const char* mode : {"v", "version", "vd"}) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(run(mode), 0) << mode;
@@ -35,7 +35,7 @@ TEST_F(EntryTest, VersionBannerEndsBeforeAnySetUp) {
   }
 }
 
-TEST_F(EntryTest, OnlyTheFirstLowerCaseCharacterSelectsAnOption) {
+TEST_F(ShellEntry, OnlyTheFirstLowerCaseCharacterSelectsAnOption) {
   struct Case {
     const char* mode;
     int invulnerable;
@@ -53,7 +53,7 @@ TEST_F(EntryTest, OnlyTheFirstLowerCaseCharacterSelectsAnOption) {
   }
 }
 
-TEST_F(EntryTest, SetUpRunsUpToTheDataFile) {
+TEST_F(ShellEntry, SetUpRunsUpToTheDataFile) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(run(nullptr), 1);
   testing::internal::GetCapturedStderr();
@@ -74,7 +74,7 @@ TEST_F(EntryTest, SetUpRunsUpToTheDataFile) {
   for (const Rock& r : game.rocks) EXPECT_EQ(r.state, -999);
 }
 
-TEST_F(EntryTest, StaticInitialisationGivesEmptyTextBuffers) {
+TEST_F(ShellEntry, StaticInitialisationGivesEmptyTextBuffers) {
   ASSERT_NE(game.scoreText, nullptr);
   ASSERT_NE(game.timeText, nullptr);
   EXPECT_NE(game.scoreText, game.timeText);
@@ -84,7 +84,7 @@ TEST_F(EntryTest, StaticInitialisationGivesEmptyTextBuffers) {
   EXPECT_EQ(game.vgaMemory, machine().vga.memory());
 }
 
-TEST_F(EntryTest, FatalExitSetsTextModeAndReportsErrorsAsFailures) {
+TEST_F(ShellEntry, FatalExitSetsTextModeAndReportsErrorsAsFailures) {
   setVideoMode(0x13);
   testing::internal::CaptureStdout();
   EXPECT_EQ(testpc::exitStatusOf([] { fatalExit("Thanks for playing! Karvosel, v1.01"); }), 0);

@@ -223,7 +223,7 @@ void shortenLevels() {
 constexpr std::uint64_t kWinningRunFrames = 100000;
 constexpr std::uint64_t kRunFrames = 30000;
 
-TEST(SoakTest, MonkeyKeepsEveryInvariantOfPlay) {
+TEST(Soak, MonkeyKeepsEveryInvariantOfPlay) {
   const std::uint64_t frames = envNumber("KARVOSEL_SOAK_FRAMES", 100000);
   const std::uint64_t seed = envNumber("KARVOSEL_SOAK_SEED", 1);
   DataCopy data;
