@@ -100,7 +100,9 @@ double luminance(const std::array<std::uint8_t, 3>& sixBit) {
   double l = 0;
   const double weight[3] = {0.2126, 0.7152, 0.0722};
   for (std::size_t c = 0; c < 3; ++c) {
-    const double s = ((sixBit[c] * 255 + 31) / 63) / 255.0;
+    // The screen's whole 8-bit level first, then as a fraction.
+    const int level = (sixBit[c] * 255 + 31) / 63;
+    const double s = level / 255.0;
     l += weight[c] * (s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4));
   }
   return l;

@@ -51,7 +51,7 @@ std::string recordWords(const ScoreTail& tail, std::size_t record, const char* f
   const std::uint8_t* r = tail.data() + record * rledat::kScoreRecordBytes;
   char line[96];
   std::snprintf(line, sizeof line, format, escape(r, rledat::kInitials).c_str(),
-                static_cast<long long>(rledat::recordUnits(r) * kPointsPerUnit),
+                static_cast<long long>(rledat::recordUnits(r)) * kPointsPerUnit,
                 escape(r + rledat::kLevelMarkOffset, 1).c_str());
   return line;
 }

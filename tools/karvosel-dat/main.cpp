@@ -64,7 +64,7 @@ int run(const std::vector<std::string>& args) {
   if (command == "scores") {
     if (operands == 2 && args[1] == "--reset") return resetScores(args[2]);
     need(1, "scores [--reset] FILE");
-    if (args[1].rfind("-", 0) == 0) throw UsageError("unknown option \"" + args[1] + "\" for scores");
+    if (args[1].starts_with('-')) throw UsageError("unknown option \"" + args[1] + "\" for scores");
     return showScores(args[1]);
   }
   throw UsageError("unknown command \"" + command + "\"");

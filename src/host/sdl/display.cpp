@@ -199,6 +199,7 @@ void Display::renderSoftware(const std::vector<RowChange>* changed) {
   }
   // Only what was made again goes to the screen.
   std::vector<SDL_Rect> rects;
+  rects.reserve(made.size());
   for (const Rect& m : made) rects.push_back({r.x + m.x, r.y + m.y, m.w, m.h});
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }

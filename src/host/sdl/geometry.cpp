@@ -21,38 +21,38 @@ Span Span::with(Span o) const {
 
 void RowChange::add(Span s) {
   if (s.empty()) return;
+  // The runs so far and the new one, in order of their start.
   std::array<Span, kMost + 1> all{};
-  int n = 0;
+  std::size_t n = 0;
   bool placed = false;
-  for (int i = 0; i < count; ++i) {
-    if (!placed && s.first < runs[static_cast<std::size_t>(i)].first) {
-      all[static_cast<std::size_t>(n++)] = s;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    if (!placed && s.first < runs[i].first) {
+      all[n++] = s;
       placed = true;
     }
-    all[static_cast<std::size_t>(n++)] = runs[static_cast<std::size_t>(i)];
+    all[n++] = runs[i];
   }
-  if (!placed) all[static_cast<std::size_t>(n++)] = s;
+  if (!placed) all[n++] = s;
   // Join what overlaps or nearly touches, then the closest pair while too many.
-  int m = 0;
-  for (int i = 0; i < n; ++i) {
-    const Span r = all[static_cast<std::size_t>(i)];
-    if (m > 0 && r.first - all[static_cast<std::size_t>(m - 1)].end <= kJoin)
-      all[static_cast<std::size_t>(m - 1)] = all[static_cast<std::size_t>(m - 1)].with(r);
+  std::size_t m = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (m > 0 && all[i].first - all[m - 1].end <= kJoin)
+      all[m - 1] = all[m - 1].with(all[i]);
     else
-      all[static_cast<std::size_t>(m++)] = r;
+      all[m++] = all[i];
   }
-  while (m > kMost) {
-    int best = 0;
-    for (int i = 1; i + 1 < m; ++i)
-      if (all[static_cast<std::size_t>(i + 1)].first - all[static_cast<std::size_t>(i)].end <
-          all[static_cast<std::size_t>(best + 1)].first - all[static_cast<std::size_t>(best)].end)
-        best = i;
-    all[static_cast<std::size_t>(best)] = all[static_cast<std::size_t>(best)].with(all[static_cast<std::size_t>(best + 1)]);
-    for (int i = best + 1; i + 1 < m; ++i) all[static_cast<std::size_t>(i)] = all[static_cast<std::size_t>(i + 1)];
+  const auto gapAfter = [&](std::size_t i) { return all[i + 1].first - all[i].end; };
+  while (m > static_cast<std::size_t>(kMost)) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i + 1 < m; ++i)
+      if (gapAfter(i) < gapAfter(best)) best = i;
+    all[best] = all[best].with(all[best + 1]);
+    std::copy(all.begin() + static_cast<std::ptrdiff_t>(best + 2), all.begin() + static_cast<std::ptrdiff_t>(m),
+              all.begin() + static_cast<std::ptrdiff_t>(best + 1));
     --m;
   }
-  for (int i = 0; i < m; ++i) runs[static_cast<std::size_t>(i)] = all[static_cast<std::size_t>(i)];
-  count = m;
+  std::copy_n(all.begin(), m, runs.begin());
+  count = static_cast<int>(m);
 }
 
 RowChange RowChange::whole(int width) {

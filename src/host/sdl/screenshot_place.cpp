@@ -50,7 +50,7 @@ ShotPlaces shotPlaces() {
 
 fs::path screenshotFolder(const ShotPlaces& p) {
   if (!p.picturesDir.empty() && usable(p.picturesDir)) return p.picturesDir;
-  if (const fs::path named = userDirsPictures(p); usable(named)) return named;
+  if (fs::path named = userDirsPictures(p); usable(named)) return named;
   std::error_code ec;
   if (!p.home.empty() && fs::is_directory(fs::path(p.home) / "Pictures", ec)) return fs::path(p.home) / "Pictures";
   const fs::path data = !p.dataHome.empty() ? fs::path(p.dataHome)
