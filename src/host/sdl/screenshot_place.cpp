@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/sdl/screenshot_place.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "host/common/environment.h"
@@ -65,7 +67,12 @@ std::string screenshotName(std::time_t when, int n) {
   localtime_r(&when, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-  return "karvosel-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+  char name[64];
+  if (n > 1)
+    std::snprintf(name, sizeof name, "karvosel-%s-%d.png", stamp, n);
+  else
+    std::snprintf(name, sizeof name, "karvosel-%s.png", stamp);
+  return name;
 }
 
 }  // namespace host::window
