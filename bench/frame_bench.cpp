@@ -43,9 +43,7 @@ void BM_Step_Input(benchmark::State& state) {
 BENCHMARK(BM_Step_Input);
 
 void BM_Step_WaitRetrace(benchmark::State& state) {
-  playing(state, [] {
-    waitRetrace();
-  });
+  playing(state, [] { waitRetrace(); });
 }
 BENCHMARK(BM_Step_WaitRetrace);
 

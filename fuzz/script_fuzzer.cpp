@@ -15,9 +15,8 @@ using host::ScriptEvent;
 
 // The name under which `key NAME` gives this keystroke, if any.
 std::string keyName(const pc::Keystroke& k) {
-  static const char* const kNames[] = {"esc", "enter", "backspace", "space", "tab", "up", "down", "left", "right",
-                                       "f1",  "f2",    "f3",        "f4",    "f5",  "f6", "f7",   "f8",   "f9",
-                                       "f10"};
+  static const char* const kNames[] = {"esc", "enter", "backspace", "space", "tab", "up", "down", "left", "right", "f1",
+                                       "f2",  "f3",    "f4",        "f5",    "f6",  "f7", "f8",   "f9",   "f10"};
   for (const char* name : kNames) {
     const auto named = host::keyByName(name);
     if (named && named->word() == k.word()) return name;
@@ -35,10 +34,8 @@ std::string lineFor(const ScriptEvent& e) {
     case ScriptEvent::Kind::press:
     case ScriptEvent::Kind::release:
       return at + (e.kind == ScriptEvent::Kind::press ? "press " : "release ") + kButtons[e.button];
-    case ScriptEvent::Kind::move:
-      return at + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
-    case ScriptEvent::Kind::cursor:
-      return at + "cursor " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case ScriptEvent::Kind::move: return at + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case ScriptEvent::Kind::cursor: return at + "cursor " + std::to_string(e.x) + " " + std::to_string(e.y);
     case ScriptEvent::Kind::keys: {
       if (e.keys.size() == 1 && !keyName(e.keys[0]).empty()) return at + "key " + keyName(e.keys[0]);
       std::string text;
@@ -49,21 +46,17 @@ std::string lineFor(const ScriptEvent& e) {
       }
       return text.empty() ? std::string() : at + "type " + text;
     }
-    case ScriptEvent::Kind::screenshot:
-      return at + "screenshot " + e.file;
-    case ScriptEvent::Kind::vga:
-      return at + "vga " + e.file;
-    case ScriptEvent::Kind::state:
-      return at + "state " + e.file;
-    case ScriptEvent::Kind::quit:
-      return at + "quit";
+    case ScriptEvent::Kind::screenshot: return at + "screenshot " + e.file;
+    case ScriptEvent::Kind::vga: return at + "vga " + e.file;
+    case ScriptEvent::Kind::state: return at + "state " + e.file;
+    case ScriptEvent::Kind::quit: return at + "quit";
   }
   return {};
 }
 
 bool same(const ScriptEvent& a, const ScriptEvent& b) {
-  if (a.frame != b.frame || a.kind != b.kind || a.button != b.button || a.x != b.x || a.y != b.y ||
-      a.file != b.file || a.keys.size() != b.keys.size())
+  if (a.frame != b.frame || a.kind != b.kind || a.button != b.button || a.x != b.x || a.y != b.y || a.file != b.file ||
+      a.keys.size() != b.keys.size())
     return false;
   for (std::size_t i = 0; i < a.keys.size(); ++i)
     if (a.keys[i].word() != b.keys[i].word()) return false;

@@ -41,9 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (data[0] % 3) {
-    case 0:
-      roundTrip(text, "manifest.txt", dat::parseManifest, dat::formatManifest, sameManifest);
-      break;
+    case 0: roundTrip(text, "manifest.txt", dat::parseManifest, dat::formatManifest, sameManifest); break;
     case 1:
       roundTrip(text, "palette.txt", dat::parsePalette, dat::formatPalette,
                 [](const auto& a, const auto& b) { return a == b; });

@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 # Every source file names its licence.
 scripts/spdx.sh --check
-# No include crosses a layer the wrong way.
+# No include crosses a layer the wrong way, and the tree keeps its style.
 scripts/check-layers.sh
+scripts/check-format.sh
 # A short run of every fuzzer (clang, libFuzzer) over its seed corpus.
 scripts/fuzz.sh "${KARVOSEL_FUZZ_SECONDS:-10}"
 cmake --preset asan >/dev/null

@@ -4,14 +4,13 @@
 // the hot spots of the menu, the fields it prints into), drawn the same on
 // every run, and refused by the builder when its sources break those rules.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
-
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -92,8 +91,7 @@ int runBuilder(const std::string& artDir, const std::string& out, std::string& e
 
 fs::path freshDir(const std::string& name) {
   // One folder per process: several test runs may share the machine.
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / ("karvosel_art_" + name + "_" + std::to_string(::getpid()));
+  const fs::path dir = fs::path(::testing::TempDir()) / ("karvosel_art_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -125,8 +123,8 @@ TEST_F(ArtArchive, PictureSizesAreThoseTheGameAssumes) {
   struct Size {
     int first, last, width, height;
   };
-  const Size sizes[] = {{0, 0, 320, 200},  {2, 3, 320, 200},  {32, 32, 320, 200},
-                        {12, 19, 22, 10},  {22, 26, 27, 23}, {27, 31, 40, 28}};
+  const Size sizes[] = {{0, 0, 320, 200}, {2, 3, 320, 200}, {32, 32, 320, 200},
+                        {12, 19, 22, 10}, {22, 26, 27, 23}, {27, 31, 40, 28}};
   for (const Size& s : sizes)
     for (int e = s.first; e <= s.last; ++e) {
       const Picture p = load(e);
@@ -219,10 +217,8 @@ TEST_F(ArtArchive, TitleLabelsLieOnTheMenuHotSpots) {
     int colour;
     Rect spot;  // screen pixels
   };
-  const Label labels[] = {{241, {93, 76, 226, 89}},
-                          {242, {93, 96, 226, 109}},
-                          {243, {93, 116, 226, 129}},
-                          {244, {227, 54, 236, 61}}};
+  const Label labels[] = {
+      {241, {93, 76, 226, 89}}, {242, {93, 96, 226, 109}}, {243, {93, 116, 226, 129}}, {244, {227, 54, 236, 61}}};
   for (const Label& l : labels) {
     int inside = 0, outside = 0;
     for (int y = 0; y < title.height; ++y)
@@ -270,7 +266,8 @@ TEST_F(ArtArchive, PlanetsAndNameBoxSitSeamlesslyOnTheBackdrop) {
         if (border && planet.at(x, y) != backdrop.at(x0 + x, y0 + y)) ++seams;
       }
     EXPECT_EQ(seams, 0) << "entry " << e;
-    EXPECT_NE(planet.at(planet.width / 2, planet.height / 2), backdrop.at(160, 76)) << "entry " << e << " shows no planet";
+    EXPECT_NE(planet.at(planet.width / 2, planet.height / 2), backdrop.at(160, 76))
+        << "entry " << e << " shows no planet";
   }
   for (int x = 130; x <= 194; ++x) EXPECT_EQ(backdrop.at(x, 3), 4) << x;
   for (int y = 3; y <= 11; ++y) EXPECT_EQ(backdrop.at(130, y), 4) << y;
@@ -300,8 +297,8 @@ TEST_F(ArtArchive, SpritesStandOnBlackAndDifferFromEachOther) {
 }
 
 TEST_F(ArtArchive, ScoreTailIsTenOrderedEntriesOfWholeRocks) {
-  const std::vector<std::uint8_t> tail(bytes.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(bytes.size())),
-                                       bytes.end());
+  const std::vector<std::uint8_t> tail(
+      bytes.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(bytes.size())), bytes.end());
   const auto shipped = dat::shippedScores();
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), shipped.begin()));
   std::int32_t previous = INT32_MAX;
@@ -380,10 +377,16 @@ TEST(ArtBuilder, RefusesSourcesThatBreakTheGamesRules) {
       {"explosion_narrow", "sprites/explosion_2.txt", [](std::string& t) { return cutGrid(t, 27); },
        "does not cover 20_ship"},
       {"smoke_past_the_rock", "sprites/explosion_4.txt",
-       [](std::string& t) { return replaceFirst(t, "\ngrid\n........................................", "\ngrid\n..............................m........."); },
+       [](std::string& t) {
+         return replaceFirst(t, "\ngrid\n........................................",
+                             "\ngrid\n..............................m.........");
+       },
        "31_explosion4 paints 30,0, outside the rock's 27x23 box"},
       {"dark_buttons", "palette.txt",
-       [](std::string& t) { return replaceFirst(t, "3,3,6  12,13,18  24,26,33  38,40,47  52,54,60  63,63,63", "3,3,6  4,4,8  6,6,10  8,8,12  10,10,14  12,12,16"); },
+       [](std::string& t) {
+         return replaceFirst(t, "3,3,6  12,13,18  24,26,33  38,40,47  52,54,60  63,63,63",
+                             "3,3,6  4,4,8  6,6,10  8,8,12  10,10,14  12,12,16");
+       },
        "less than 4.5"},
       {"star_colour", "sprites/ship.txt", [](std::string& t) { return replaceFirst(t, "\n. black", "\n. 2"); },
        "uses star colour 2"},

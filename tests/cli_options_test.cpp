@@ -70,10 +70,11 @@ TEST(CliOptions, DefaultsAndValues) {
   EXPECT_FALSE(d->scriptFile);
   EXPECT_FALSE(d->toneLog);
 
-  const auto o = parse({"s", "--headless", "--script", "in.txt", "--data=game.dat", "--max-frames", "250",
-                        "--tone-log", "t.log", "--fullscreen", "--scale", "3", "--no-aspect", "--mouse-speed",
-                        "1.5", "--volume=0", "--mute", "--record", "r.dem", "--playback", "p.dem", "--timedemo",
-                        "t.dem", "--help", "--version", "--config", "k.ini", "--no-config"});
+  const auto o = parse({"s",           "--headless",    "--script", "in.txt",       "--data=game.dat", "--max-frames",
+                        "250",         "--tone-log",    "t.log",    "--fullscreen", "--scale",         "3",
+                        "--no-aspect", "--mouse-speed", "1.5",      "--volume=0",   "--mute",          "--record",
+                        "r.dem",       "--playback",    "p.dem",    "--timedemo",   "t.dem",           "--help",
+                        "--version",   "--config",      "k.ini",    "--no-config"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->mode, "s");
   EXPECT_TRUE(o->headless);
@@ -166,10 +167,11 @@ TEST(CliOptions, BadOptionsAndValuesAreRefused) {
 
 TEST(CliOptions, UsageNamesEveryOption) {
   const std::string usage = host::usageText();
-  for (const char* option : {"--headless", "--script", "--data", "--max-frames", "--tone-log", "--help",
-                             "--fullscreen", "--scale", "--no-aspect", "--mouse-speed", "--volume", "--mute",
-                             "--record", "--playback", "--timedemo", "--version", "--config", "--no-config",
-                             "--windowed", "--aspect", "--no-mute", "-h", "--scaling", "--renderer"}) {
+  for (const char* option :
+       {"--headless", "--script",    "--data",        "--max-frames", "--tone-log", "--help",   "--fullscreen",
+        "--scale",    "--no-aspect", "--mouse-speed", "--volume",     "--mute",     "--record", "--playback",
+        "--timedemo", "--version",   "--config",      "--no-config",  "--windowed", "--aspect", "--no-mute",
+        "-h",         "--scaling",   "--renderer"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
@@ -193,10 +195,9 @@ TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   EXPECT_EQ(o->scaling, "integer");
   EXPECT_EQ(o->renderer, "software");
 
-  const auto over = parse({"--windowed", "--scale", "2", "--aspect", "--volume", "70", "--no-mute", "--scaling",
-                           "fit", "--renderer=gpu"},
-                          nullptr,
-                          &config, &warning);
+  const auto over = parse(
+      {"--windowed", "--scale", "2", "--aspect", "--volume", "70", "--no-mute", "--scaling", "fit", "--renderer=gpu"},
+      nullptr, &config, &warning);
   ASSERT_TRUE(over);
   EXPECT_EQ(warning, "");
   EXPECT_FALSE(over->fullscreen);

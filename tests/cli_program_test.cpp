@@ -3,18 +3,18 @@
 // mode reaching the game, and the ends that need no data file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/common/program.h"
-#include "support/run_program.h"
 #include "pc/machine.h"
 #include "shell/game_state.h"
 #include "support/files.h"
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -58,12 +58,19 @@ TEST_F(CliProgram, EachCommandLineEndsAsItShould) {
       {{"-h"}, 0, "usage: karvosel [MODE] [OPTIONS]", ""},
       {{"d", "-h"}, 0, "usage: karvosel [MODE] [OPTIONS]", ""},
       {{"--version"}, 0, "Karvosel, v1.01 by Ostrevane's Pellion", ""},
-      {{"--headless", "v"}, 2, "", "karvosel: unexpected argument 'v' (the mode comes first)\nTry 'karvosel --help'.\n"},
+      {{"--headless", "v"},
+       2,
+       "",
+       "karvosel: unexpected argument 'v' (the mode comes first)\nTry 'karvosel --help'.\n"},
       {{"-d"}, 2, "", "karvosel: unknown option '-d'\nTry 'karvosel --help'.\n"},
       {{"--frobnicate"}, 2, "", "karvosel: unknown option '--frobnicate'\nTry 'karvosel --help'.\n"},
-      {{"--headless", "--volume", "loud"}, 2, "",
+      {{"--headless", "--volume", "loud"},
+       2,
+       "",
        "karvosel: --volume: bad value 'loud': expected a whole number from 0 to 100\nTry 'karvosel --help'.\n"},
-      {{"--record", "a.dem", "--playback", "b.dem"}, 2, "",
+      {{"--record", "a.dem", "--playback", "b.dem"},
+       2,
+       "",
        "karvosel: --record, --playback and --timedemo go one at a time\nTry 'karvosel --help'.\n"},
   };
   for (const Case& c : cases) {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Remembering settings in the player's config file: the player's own lines
 // stay as they were, a setting changes in place or is added.
+#include "host/common/config_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "host/common/config_file.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
@@ -15,9 +16,7 @@ namespace {
 
 class ConfigFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = scratch.path();
-  }
+  void SetUp() override { dir = scratch.path(); }
   testfiles::ScratchDir scratch;
   fs::path dir;
 };

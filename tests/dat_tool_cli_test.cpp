@@ -4,7 +4,6 @@
 // refusal says what is wrong and changes no file.
 #include <png.h>
 #include <sys/wait.h>
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -179,7 +178,8 @@ TEST_F(DatTool, AnyPngInThePalettesColoursBuildsTheSameArchive) {
   writeBytes(source, dat::serialize(a));
   for (int i = 0; i < 256; ++i)
     for (int j = 0; j < i; ++j)
-      ASSERT_FALSE(std::equal(&a.palette[3 * i], &a.palette[3 * i + 3], &a.palette[3 * j])) << "colours " << i << ", " << j;
+      ASSERT_FALSE(std::equal(&a.palette[3 * i], &a.palette[3 * i + 3], &a.palette[3 * j]))
+          << "colours " << i << ", " << j;
   const fs::path d = dir / "extracted";
   ASSERT_EQ(run({"extract", source.string(), d.string()}).status, 0);
   ASSERT_EQ(run({"build", d.string(), (dir / "plain.dat").string()}).status, 0);
@@ -392,7 +392,9 @@ TEST_F(DatTool, DamagedOrMissingArchivesAreRefused) {
   }
   const ToolRun missing = run({"list", (dir / "nothing.dat").string()});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("cannot read " + (dir / "nothing.dat").string() + ": No such file or directory"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("cannot read " + (dir / "nothing.dat").string() + ": No such file or directory"),
+            std::string::npos)
+      << missing.err;
 }
 
 // An 8-bit RGB PNG, which an editor might save instead of an indexed one.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The demo file and its answer stream: what is written reads back the same,
 // damage of any kind is refused with its reason, and runs of answers fold.
+#include "host/common/demo_format.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "host/common/demo_format.h"
 #include "host/common/demo_tape.h"
 #include "res/rledat_layout.h"
 
@@ -97,18 +98,18 @@ std::vector<std::uint8_t> payloadWith(const std::vector<std::uint8_t>& runs, std
   const std::string program = kProgramVersion;
   p.push_back(static_cast<std::uint8_t>(program.size()));
   for (const char c : program) p.push_back(static_cast<std::uint8_t>(c));  // (insert trips GCC 12 at -O2)
-  p.push_back(0);                           // mode
-  p.push_back(100);                         // data size
-  p.insert(p.end(), 8, 0x11);               // data checksum
-  p.push_back(0);                           // score tail
-  p.push_back(64);                          // checkpoint interval
+  p.push_back(0);                                                          // mode
+  p.push_back(100);                                                        // data size
+  p.insert(p.end(), 8, 0x11);                                              // data checksum
+  p.push_back(0);                                                          // score tail
+  p.push_back(64);                                                         // checkpoint interval
   p.insert(p.end(), runs.begin(), runs.end());
-  p.push_back(0);                           // checkpoints
+  p.push_back(0);  // checkpoints
   p.push_back(how);
-  p.push_back(how == 2 ? 5 : 0);            // host call
-  p.push_back(10);                          // frame
-  p.insert(p.end(), 8, 0x22);               // hash
-  p.push_back(0);                           // status
+  p.push_back(how == 2 ? 5 : 0);  // host call
+  p.push_back(10);                // frame
+  p.insert(p.end(), 8, 0x22);     // hash
+  p.push_back(0);                 // status
   p.push_back(answers);
   return p;
 }
@@ -191,16 +192,16 @@ TEST(DemoFormat, APayloadMadeWronglyIsRefusedWithItsPlace) {
       {"answer out of range", payloadWith({1, 6, 2}, 1), "an answer out of range for its poll"},
       {"a waited character out of range", payloadWith({1, 7, 0x80, 0x82, 0x08}, 1),  // 2 edges, 100h
        "an answer out of range for its poll"},
-      {"a key read never answered",
-       payloadWith({1, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, 1),
+      {"a key read never answered", payloadWith({1, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, 1),
        "an answer out of range for its poll"},
-      {"number of eleven bytes", payloadWith({1, 4, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 1),
-       "a number too large"},
+      {"number of eleven bytes",
+       payloadWith({1, 4, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 1), "a number too large"},
       {"number above 64 bits", payloadWith({1, 4, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x02}, 1),
        "a number too large"},
       {"number not shortest", payloadWith({1, 6, 0x81, 0x00}, 1), "a number not in its shortest form"},
       {"count differs", payloadWith({1, 0x01, 5}, 2), "an answer count that does not match the answers"},
-      {"front-end end without its call", [] {
+      {"front-end end without its call",
+       [] {
          auto p = payloadWith({1, 6, 1}, 1, 2);
          p[p.size() - 12] = 0;  // the host call
          return p;

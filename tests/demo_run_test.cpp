@@ -4,7 +4,6 @@
 // replay of a changed game tells where it left sync, and a replay leaves the
 // player's data file alone.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,7 +16,6 @@
 #include <vector>
 
 #include "datlib/archive_writer.h"
-#include "sys/save_file.h"
 #include "host/common/demo_files.h"
 #include "host/common/demo_format.h"
 #include "host/common/demo_hash.h"
@@ -31,18 +29,19 @@
 #include "pc/machine.h"
 #include "res/rledat_layout.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/files.h"
 #include "support/run_program.h"
 #include "support/small_archive.h"
-#include "shell/shell.h"
+#include "sys/save_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using testfiles::smallArchive;
-using testfiles::readText;
 using testfiles::readBytes;
+using testfiles::readText;
+using testfiles::smallArchive;
 
 // A captured state without the data file's name, which a replay reads under
 // another.
@@ -146,8 +145,8 @@ class DemoRun : public ::testing::Test {
 
   // Records `text` headless into `demo`; returns the run's status.
   int record(const std::string& demo, const std::string& text, std::vector<std::string> more = {}) {
-    std::vector<std::string> words = {"--headless", "--data", data.string(), "--record", demo, "--script",
-                                      scriptFile("record.script", text)};
+    std::vector<std::string> words = {
+        "--headless", "--data", data.string(), "--record", demo, "--script", scriptFile("record.script", text)};
     words.insert(words.begin(), more.begin(), more.end());
     return program(words).status;
   }
@@ -329,17 +328,29 @@ TEST_F(DemoRun, ADemoThatDoesNotFitIsRefusedAndNothingStarts) {
     const char* reason;
   };
   const Case cases[] = {
-      {"another program version", rewritten([](host::Demo& d) { d.program = "Karvosel, v1.02"; }), {}, "",
+      {"another program version",
+       rewritten([](host::Demo& d) { d.program = "Karvosel, v1.02"; }),
+       {},
+       "",
        "it was recorded by \"Karvosel, v1.02\"; this is \"Karvosel, v1.01\""},
-      {"a demo of the format before", changedBytes([](auto& b) { b[8] = 1; }), {}, "",
+      {"a demo of the format before",
+       changedBytes([](auto& b) { b[8] = 1; }),
+       {},
+       "",
        "it is in demo format 1; this program plays format 2"},
       {"another data file", goodBytes, {}, otherData.string(), "it was recorded with another data file than"},
       {"no data file", goodBytes, {}, at("none.dat"), "cannot read the data file"},
       {"another mode", goodBytes, {"d"}, "", "it was recorded with no mode, not mode 'd'"},
       {"truncated", changedBytes([](auto& b) { b.resize(b.size() / 2); }), {}, "", "it is truncated"},
-      {"a byte changed", changedBytes([](auto& b) { b[b.size() / 2] ^= 0x04; }), {}, "",
+      {"a byte changed",
+       changedBytes([](auto& b) { b[b.size() / 2] ^= 0x04; }),
+       {},
+       "",
        "it is damaged: its checksum does not match"},
-      {"trailing garbage", changedBytes([](auto& b) { b.push_back('\n'); }), {}, "",
+      {"trailing garbage",
+       changedBytes([](auto& b) { b.push_back('\n'); }),
+       {},
+       "",
        "it has 1 bytes of trailing garbage after its end"},
       {"not a demo", {'a', 't', ' ', '1'}, {}, "", "it is not a Karvosel demo"},
       {"as a timedemo", changedBytes([](auto& b) { b.pop_back(); }), {"--timedemo"}, "", "it is truncated"},
@@ -353,8 +364,8 @@ TEST_F(DemoRun, ADemoThatDoesNotFitIsRefusedAndNothingStarts) {
     ASSERT_TRUE(sys::saveFile(demo, c.demo, error)) << error;
     std::vector<std::string> words = c.words;
     if (words.empty() || words[0] != "--timedemo") words.push_back("--playback");
-    words.insert(words.end(), {demo, "--headless", "--script", started, "--data",
-                               c.dataFile.empty() ? data.string() : c.dataFile});
+    words.insert(words.end(),
+                 {demo, "--headless", "--script", started, "--data", c.dataFile.empty() ? data.string() : c.dataFile});
     const Outcome o = program(words);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "") << "the game has not started";
@@ -392,7 +403,8 @@ TEST_F(DemoRun, AReplayLeavesTheHighScoresOfTheDataFileAlone) {
   const std::vector<std::uint8_t> after = readBytes(data);
   ASSERT_EQ(after.size(), before.size());
   ASSERT_NE(after, before) << "the game wrote no high score";
-  EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(before.size())),
+  EXPECT_TRUE(std::equal(before.begin(),
+                         before.begin() + static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(before.size())),
                          after.begin()))
       << "only the scores changed";
 
@@ -424,7 +436,8 @@ TEST_F(DemoRun, AReplayOfAChangedGameTellsWhereItLeftSync) {
     std::function<void()> change;  // of the data file or the game
   };
   const Case cases[] = {
-      {"a ship of other pixels", [&] {
+      {"a ship of other pixels",
+       [&] {
          dat::Archive a = smallArchive();
          for (std::uint8_t& p : a.entries[20].pixels) p = static_cast<std::uint8_t>(p ^ 0x40);
          writeArchive(a);
@@ -578,7 +591,8 @@ TEST_F(DemoRun, TheTimedemoPrintsItsFigures) {
   EXPECT_EQ(o.status, 0) << o.err;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(o.out, m,
-                                std::regex("\ntimedemo " + demo + ": (\\d+) frames in (\\d+\\.\\d{3}) s, (\\d+) "
+                                std::regex("\ntimedemo " + demo +
+                                           ": (\\d+) frames in (\\d+\\.\\d{3}) s, (\\d+) "
                                            "frames/s, in sync\n$")))
       << o.out;
   EXPECT_EQ(std::stoull(m[1]), d.end.frame);

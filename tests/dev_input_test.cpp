@@ -38,7 +38,7 @@ TEST_F(GameInput, ReadKeyWaitsForAKeystroke) {
 }
 
 TEST_F(GameInput, GetchGivesExtendedKeysAsZeroThenTheScanCode) {
-  key(0x48, 0);     // up
+  key(0x48, 0);  // up
   key(0x1E, 'a');
   key(0x47, 0xE0);  // grey home
   EXPECT_TRUE(pc::kbhit());

@@ -53,8 +53,8 @@ TEST(CLibrary, LtoaWritesDecimalText) {
     std::int32_t value;
     const char* text;
   };
-  const Case cases[] = {{1000000000, "1000000000"}, {1000004200, "1000004200"}, {0, "0"},
-                        {-5, "-5"},                  {2147483647, "2147483647"}, {INT32_MIN, "-2147483648"}};
+  const Case cases[] = {{1000000000, "1000000000"}, {1000004200, "1000004200"}, {0, "0"}, {-5, "-5"},
+                        {2147483647, "2147483647"}, {INT32_MIN, "-2147483648"}};
   for (const Case& c : cases) {
     char buffer[12];
     EXPECT_STREQ(pc::ltoa(c.value, buffer, 10), c.text);

@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using testfiles::readText;
 using testfiles::readBytes;
+using testfiles::readText;
 using testfiles::writeBytes;
 
 // A moment of a run, found by watching the game's variables at every retrace.
@@ -164,8 +164,7 @@ class E2eGame : public testing::Test {
       for (std::size_t at; (at = line.find('$')) != std::string::npos;) line.replace(at, 1, dir.string());
       events.emplace_back(frame, line);
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string out;
     for (const auto& e : events) out += e.second + "\n";
     std::string error;
@@ -225,11 +224,10 @@ TEST_F(E2eGame, HeldButtonPlaysLevelOneToTheEntryScreenAndQuits) {
   for (int i = 0; i < 10; ++i) old.emplace_back("Q0" + std::to_string(i), 0, static_cast<char>('1' + i % 8));
   const fs::path dir = newRun("game", tailOf(old));
   const std::string text = scriptText("game_over.txt");
-  const auto moments = discover(
-      text, dir,
-      {{"play", [] { return game.lives == 4 && game.timeLeft == kCounterBias + 4100; }},
-       {"over", [] { return game.lives == 0; }}},
-      std::nullopt, nothing);
+  const auto moments = discover(text, dir,
+                                {{"play", [] { return game.lives == 4 && game.timeLeft == kCounterBias + 4100; }},
+                                 {"over", [] { return game.lives == 0; }}},
+                                std::nullopt, nothing);
   ASSERT_EQ(moments.size(), 2u);
   const std::int32_t points = (discoveredScores.at("over") - kCounterBias) / 10;
   EXPECT_GT(points, 0) << "no rock was shot";
@@ -274,8 +272,8 @@ TEST_F(E2eGame, ShortLevelClearsIntoThePlanetAndTheNextLevel) {
   EXPECT_TRUE(planet.text(131, 4, "Cronopia", 30, 4));
   // Lit: the colour table holds the archive's palette.
   for (int i : {4, 30, 100})
-    EXPECT_EQ(planet.colour(i),
-              (std::array<std::uint8_t, 3>{game.gamePalette.red[i], game.gamePalette.green[i], game.gamePalette.blue[i]}));
+    EXPECT_EQ(planet.colour(i), (std::array<std::uint8_t, 3>{game.gamePalette.red[i], game.gamePalette.green[i],
+                                                             game.gamePalette.blue[i]}));
   const VgaDump start = loadDump(dir / "level_start.vga");
   EXPECT_TRUE(start.text(133, 97, "Level 2", 30, 4));
   EXPECT_NE(start.colour(30), (std::array<std::uint8_t, 3>{0, 0, 0}));
@@ -296,8 +294,8 @@ TEST_F(E2eGame, SameInputSamePicturesStateAndTones) {
   fs::rename(dir, first);
   dir = newRun("run");
   EXPECT_EQ(run(text, dir, moments, "d", shortLevel).status, 0);
-  for (const char* name : {"planet.png", "planet.vga", "level_start.png", "level_start.vga", "play2.png",
-                           "play2.json", "tones.log", "KARVOSEL.DAT"}) {
+  for (const char* name : {"planet.png", "planet.vga", "level_start.png", "level_start.vga", "play2.png", "play2.json",
+                           "tones.log", "KARVOSEL.DAT"}) {
     const std::string a = readText(first / name), b = readText(dir / name);
     EXPECT_FALSE(a.empty()) << name;
     EXPECT_TRUE(a == b) << name << " differs between the runs";
@@ -306,10 +304,16 @@ TEST_F(E2eGame, SameInputSamePicturesStateAndTones) {
 }
 
 TEST_F(E2eGame, MenuListAndInfoPages) {
-  const fs::path dir =
-      newRun("menu", tailOf({{"ABC", 20, '8'}, {std::string("XY\0", 3), 10, 'C'}, {"GHI", 0, '1'}, {"JKL", 0, '1'},
-                             {"MNO", 0, '1'}, {"PQR", 0, '1'}, {"STU", 0, '1'}, {"VWX", 0, '1'}, {"YZ.", 0, '1'},
-                             {"END", -1, '2'}}));
+  const fs::path dir = newRun("menu", tailOf({{"ABC", 20, '8'},
+                                              {std::string("XY\0", 3), 10, 'C'},
+                                              {"GHI", 0, '1'},
+                                              {"JKL", 0, '1'},
+                                              {"MNO", 0, '1'},
+                                              {"PQR", 0, '1'},
+                                              {"STU", 0, '1'},
+                                              {"VWX", 0, '1'},
+                                              {"YZ.", 0, '1'},
+                                              {"END", -1, '2'}}));
   const std::vector<std::uint8_t> before = readBytes(dir / "KARVOSEL.DAT");
   const Result r = run(scriptText("menu_pages.txt"), dir, {}, std::nullopt, nothing);
   EXPECT_EQ(r.status, 0);

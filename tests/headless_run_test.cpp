@@ -4,6 +4,7 @@
 // frame limit and the ways a run ends.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -13,7 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "datlib/archive_writer.h"
 #include "host/common/capture.h"
@@ -75,16 +75,16 @@ class HeadlessRun : public ::testing::Test {
 TEST_F(HeadlessRun, ScriptEventsReachTheMouseAndTheKeyboard) {
   pc::NullHost nothing;
   pc::Machine& m = pc::powerOn(nothing);
-  host::ScriptPlayer player(script(
-      "at 0 press left\n"
-      "at 0 press middle\n"
-      "at 1 release left\n"
-      "at 2 move 30 -7\n"
-      "at 2 cursor 100 50\n"
-      "at 3 key A\n"
-      "at 3 type b!\n"
-      "at 4 cursor 400 -5\n"
-      "at 6 press right\n"));
+  host::ScriptPlayer player(
+      script("at 0 press left\n"
+             "at 0 press middle\n"
+             "at 1 release left\n"
+             "at 2 move 30 -7\n"
+             "at 2 cursor 100 50\n"
+             "at 3 key A\n"
+             "at 3 type b!\n"
+             "at 4 cursor 400 -5\n"
+             "at 6 press right\n"));
   player.play(m, 0);
   EXPECT_EQ(m.mouse.buttons(), 0b101);
   player.play(m, 1);
@@ -166,7 +166,8 @@ TEST_F(HeadlessRun, CapturesLandAtTheirFrame) {
   // the picture or the colours change.
   const pc::Frame first = 40, last = 700;
   std::string text = kIntoPlay;
-  for (pc::Frame f = first; f <= last; ++f) text += "at " + std::to_string(f) + " vga $/" + std::to_string(f) + ".vga\n";
+  for (pc::Frame f = first; f <= last; ++f)
+    text += "at " + std::to_string(f) + " vga $/" + std::to_string(f) + ".vga\n";
   text += "at 701 quit\n";
   host::HeadlessHost headless(script(text), host::Options{});
   Watcher watcher(headless, first - 1, last);

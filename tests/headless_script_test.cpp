@@ -179,11 +179,10 @@ struct NamedKey {
 // PC/AT BIOS keystrokes (INT 16h function 00h).
 TEST(HeadlessScript, KeyNamesGiveTheBiosKeystrokes) {
   const NamedKey cases[] = {
-      {"esc", 0x01, 0x1B},  {"enter", 0x1C, 0x0D}, {"backspace", 0x0E, 0x08}, {"space", 0x39, 0x20},
-      {"tab", 0x0F, 0x09},  {"a", 0x1E, 'a'},      {"A", 0x1E, 'A'},          {"z", 0x2C, 'z'},
-      {"Q", 0x10, 'Q'},     {"m", 0x32, 'm'},      {"1", 0x02, '1'},          {"0", 0x0B, '0'},
-      {"9", 0x0A, '9'},     {"up", 0x48, 0},       {"down", 0x50, 0},         {"left", 0x4B, 0},
-      {"right", 0x4D, 0},   {"f1", 0x3B, 0},       {"f10", 0x44, 0},
+      {"esc", 0x01, 0x1B}, {"enter", 0x1C, 0x0D}, {"backspace", 0x0E, 0x08}, {"space", 0x39, 0x20}, {"tab", 0x0F, 0x09},
+      {"a", 0x1E, 'a'},    {"A", 0x1E, 'A'},      {"z", 0x2C, 'z'},          {"Q", 0x10, 'Q'},      {"m", 0x32, 'm'},
+      {"1", 0x02, '1'},    {"0", 0x0B, '0'},      {"9", 0x0A, '9'},          {"up", 0x48, 0},       {"down", 0x50, 0},
+      {"left", 0x4B, 0},   {"right", 0x4D, 0},    {"f1", 0x3B, 0},           {"f10", 0x44, 0},
   };
   for (const NamedKey& c : cases) {
     SCOPED_TRACE(c.name);

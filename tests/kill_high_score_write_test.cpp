@@ -25,11 +25,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
-#include <thread>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/common/run_game.h"
@@ -236,18 +236,21 @@ TEST_F(HighScoreDisk, KilledAtEachStepOfTheSaveLeavesOneTableWholeAndNothingElse
     const fs::path calls = s.dataDir().parent_path() / "calls.txt";
     const auto setUp = [&] {
       writeBytes(s.data(), oldBytes);
-      if (c.secondName && !fs::exists(s.dataDir() / "OTHER.DAT")) fs::create_hard_link(s.data(), s.dataDir() / "OTHER.DAT");
+      if (c.secondName && !fs::exists(s.dataDir() / "OTHER.DAT"))
+        fs::create_hard_link(s.data(), s.dataDir() / "OTHER.DAT");
     };
     const std::set<std::string> mine = {"KARVOSEL.DAT", c.secondName ? "OTHER.DAT" : "KARVOSEL.DAT"};
 
     // A run left alone gives the new table and the steps of its save.
     setUp();
-    int status = waitGroup(startProgram(s, {*strace, "-qq", "-o", calls.string(), "-e", std::string("trace=") + kSaveCalls}, std::nullopt));
+    int status = waitGroup(startProgram(
+        s, {*strace, "-qq", "-o", calls.string(), "-e", std::string("trace=") + kSaveCalls}, std::nullopt));
     ASSERT_EQ(status, 0) << readText(s.log());
     const Bytes newBytes = readBytes(s.data());
     ASSERT_EQ(newBytes.size(), oldBytes.size());
     ASSERT_NE(newBytes, oldBytes) << "the game wrote no new entry";
-    ASSERT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - kTail, newBytes.begin())) << "bytes before the tail moved";
+    ASSERT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - kTail, newBytes.begin()))
+        << "bytes before the tail moved";
     if (c.secondName) {
       EXPECT_EQ(readBytes(s.dataDir() / "OTHER.DAT"), newBytes);
     }
@@ -264,9 +267,10 @@ TEST_F(HighScoreDisk, KilledAtEachStepOfTheSaveLeavesOneTableWholeAndNothingElse
       const int n = ++seen[step];
       SCOPED_TRACE("killed at " + step + " number " + std::to_string(n));
       setUp();
-      status = waitGroup(startProgram(
-          s, {*strace, "-qq", "-o", "/dev/null", "-e", "trace=" + step, "-e", "inject=" + step + ":signal=KILL:when=" + std::to_string(n)},
-          std::nullopt));
+      status = waitGroup(startProgram(s,
+                                      {*strace, "-qq", "-o", "/dev/null", "-e", "trace=" + step, "-e",
+                                       "inject=" + step + ":signal=KILL:when=" + std::to_string(n)},
+                                      std::nullopt));
       EXPECT_EQ(status, 128 + SIGKILL) << readText(s.log());
       const Bytes now = readBytes(s.data());
       EXPECT_TRUE(now == oldBytes || now == newBytes) << "the data file holds neither table";
@@ -370,8 +374,8 @@ struct Unwritable {
 };
 
 TEST_F(HighScoreDisk, AFileThatCannotBeWrittenEndsWithTheMessageOneInAClosedFolderIsSavedInPlace) {
-  const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                       fs::perms::others_read | fs::perms::others_exec;
   const fs::perms r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   for (const Unwritable& c : {Unwritable{"read-only file", r, rx | fs::perms::owner_write, false},
                               Unwritable{"read-only directory", r | fs::perms::owner_write, rx, true}}) {
@@ -403,7 +407,8 @@ TEST_F(HighScoreDisk, AFileThatCannotBeWrittenEndsWithTheMessageOneInAClosedFold
 // ship is in play: between then and the high-score entry nothing reads it.
 class RemovingHost final : public pc::Host {
  public:
-  RemovingHost(host::Script script, fs::path data) : inner_(std::move(script), host::Options{}), data_(std::move(data)) {}
+  RemovingHost(host::Script script, fs::path data)
+      : inner_(std::move(script), host::Options{}), data_(std::move(data)) {}
   void retrace(pc::Machine& pc, pc::Frame frame) override {
     if (!removed && game.lives == 1 && game.shipDied == 0) removed = fs::remove(data_);
     inner_.retrace(pc, frame);

@@ -11,11 +11,11 @@
 #include "pc/dos.h"
 #include "play/play.h"
 #include "res/rledat_layout.h"
-#include "support/play_harness.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "support/pc_fixture.h"
 #include "support/case_names.h"
+#include "support/pc_fixture.h"
+#include "support/play_harness.h"
 
 namespace {
 
@@ -81,9 +81,7 @@ TEST_P(StartLevel, AppliesThePerLevelStepOnlyWhenEntered) {
   game.rocks[19].state = 2;
   const Rock before = game.rocks[3];
   bool boxSeen = false;
-  host.watch = [&](pc::Machine&, pc::Frame) {
-    boxSeen = boxSeen || textShows(133, 97, game.levelText, 30, 4);
-  };
+  host.watch = [&](pc::Machine&, pc::Frame) { boxSeen = boxSeen || textShows(133, 97, game.levelText, 30, 4); };
   host.at(300, playtest::motion(37, -12));
   host.at(400, buttons(1));
   startLevel();
@@ -107,7 +105,7 @@ TEST_P(StartLevel, AppliesThePerLevelStepOnlyWhenEntered) {
   EXPECT_EQ(game.shipFrame, 0);
   EXPECT_EQ(game.shipDied, 0);
   EXPECT_EQ(pixel(138, 168), entryColour(20));
-  EXPECT_EQ(pixel(129, 93), 0);  // the box is gone
+  EXPECT_EQ(pixel(129, 93), 0);   // the box is gone
   EXPECT_EQ(pixel(241, 16), 50);  // energy bar
   EXPECT_EQ(pixel(313, 19), 50);
   EXPECT_EQ(pixel(240, 3), 20);  // score frame

@@ -4,18 +4,17 @@
 // larger than a reader takes: each says so and ends with its status, at once
 // (a run that takes longer than its bound is killed and fails), and leaves
 // the thing as it was. And the copy a replay plays on is in no folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <chrono>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,7 +42,7 @@ struct Outcome {
 
 // Runs the command with its output in files; killed after `bound`.
 Outcome runBounded(const std::vector<std::string>& words, const fs::path& dir,
-               std::chrono::seconds bound = std::chrono::seconds(20)) {
+                   std::chrono::seconds bound = std::chrono::seconds(20)) {
   const fs::path err = dir / "stderr.txt";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -78,7 +77,8 @@ Outcome runBounded(const std::vector<std::string>& words, const fs::path& dir,
 class NonRegularFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("nonregular_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::path(testing::TempDir()) /
+          ("nonregular_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir / "folder");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
@@ -110,21 +110,41 @@ TEST_F(NonRegularFiles, EveryReaderRefusesThemAtOnce) {
   };
   const std::string tool = KARVOSEL_DAT_TOOL;
   const std::vector<Reader> readers = {
-      {"the game's data file", [&](const std::string& p) { return std::vector<std::string>{kProgram, "--headless", "--data", p}; },
+      {"the game's data file",
+       [&](const std::string& p) {
+         return std::vector<std::string>{kProgram, "--headless", "--data", p};
+       },
        1, [](const std::string&) { return std::string("Failed to open RLEDAT file!"); }},
-      {"the script", [&](const std::string& p) { return std::vector<std::string>{kProgram, "--headless", "--data", dataFile, "--script", p}; },
+      {"the script",
+       [&](const std::string& p) {
+         return std::vector<std::string>{kProgram, "--headless", "--data", dataFile, "--script", p};
+       },
        2, [](const std::string& p) { return "karvosel: cannot read script " + p + ": "; }},
-      {"a demo played back", [&](const std::string& p) { return std::vector<std::string>{kProgram, "--headless", "--data", dataFile, "--playback", p}; },
+      {"a demo played back",
+       [&](const std::string& p) {
+         return std::vector<std::string>{kProgram, "--headless", "--data", dataFile, "--playback", p};
+       },
        2, [](const std::string& p) { return "karvosel: cannot play the demo " + p + ": cannot read it: "; }},
-      {"a timed demo", [&](const std::string& p) { return std::vector<std::string>{kProgram, "--data", dataFile, "--timedemo", p}; },
+      {"a timed demo",
+       [&](const std::string& p) {
+         return std::vector<std::string>{kProgram, "--data", dataFile, "--timedemo", p};
+       },
        2, [](const std::string& p) { return "karvosel: cannot play the demo " + p + ": cannot read it: "; }},
       {"the data file of a recording",
-       [&](const std::string& p) { return std::vector<std::string>{kProgram, "--headless", "--data", p, "--record", (dir / "out.demo").string()}; },
+       [&](const std::string& p) {
+         return std::vector<std::string>{kProgram, "--headless", "--data", p, "--record", (dir / "out.demo").string()};
+       },
        1, [](const std::string& p) { return "karvosel: cannot record: cannot read the data file " + p + ": "; }},
-      {"the tool's list", [&](const std::string& p) { return std::vector<std::string>{tool, "list", p}; }, 1,
-       [](const std::string& p) { return "karvosel-dat: cannot read " + p + ": "; }},
-      {"the tool's scores", [&](const std::string& p) { return std::vector<std::string>{tool, "scores", p}; }, 1,
-       [](const std::string& p) { return "karvosel-dat: cannot read " + p + ": "; }},
+      {"the tool's list",
+       [&](const std::string& p) {
+         return std::vector<std::string>{tool, "list", p};
+       },
+       1, [](const std::string& p) { return "karvosel-dat: cannot read " + p + ": "; }},
+      {"the tool's scores",
+       [&](const std::string& p) {
+         return std::vector<std::string>{tool, "scores", p};
+       },
+       1, [](const std::string& p) { return "karvosel-dat: cannot read " + p + ": "; }},
   };
   for (const Reader& reader : readers) {
     for (const Thing& thing : things()) {
@@ -173,7 +193,11 @@ TEST_F(NonRegularFiles, EveryWriterRefusesThemAndLeavesThemAsTheyWere) {
     std::function<std::string(const std::string& path)> says;
   };
   const std::vector<Writer> writers = {
-      {"a recording", [&](const std::string& p) { return std::vector<std::string>{kProgram, "--headless", "--data", data.string(), "--script", script, "--record", p}; },
+      {"a recording",
+       [&](const std::string& p) {
+         return std::vector<std::string>{kProgram,   "--headless", "--data",   data.string(),
+                                         "--script", script,       "--record", p};
+       },
        [](const std::string& p) { return "karvosel: cannot record to " + p + ": "; }},
       {"a capture",
        [&](const std::string& p) {
@@ -183,9 +207,15 @@ TEST_F(NonRegularFiles, EveryWriterRefusesThemAndLeavesThemAsTheyWere) {
          return std::vector<std::string>{kProgram, "--headless", "--data", data.string(), "--script", capture};
        },
        [](const std::string& p) { return "cannot write " + p + ": "; }},
-      {"the tool's build", [&](const std::string& p) { return std::vector<std::string>{tool, "build", extracted.string(), p}; },
+      {"the tool's build",
+       [&](const std::string& p) {
+         return std::vector<std::string>{tool, "build", extracted.string(), p};
+       },
        [](const std::string& p) { return "karvosel-dat: cannot write " + p + ": "; }},
-      {"the tool's score reset", [&](const std::string& p) { return std::vector<std::string>{tool, "scores", "--reset", p}; },
+      {"the tool's score reset",
+       [&](const std::string& p) {
+         return std::vector<std::string>{tool, "scores", "--reset", p};
+       },
        [](const std::string& p) { return "karvosel-dat: cannot read " + p + ": "; }},
   };
   for (const Writer& writer : writers) {
@@ -211,7 +241,8 @@ TEST_F(NonRegularFiles, EveryWriterRefusesThemAndLeavesThemAsTheyWere) {
   // A recording deletes nothing it did not make, even beside its own name.
   const fs::path demo = dir / "kept.demo";
   testfiles::writeBytes(demo.string() + ".part", {'m', 'i', 'n', 'e'});
-  const Outcome r = runBounded({kProgram, "--headless", "--data", data.string(), "--script", script, "--record", demo.string()}, dir);
+  const Outcome r =
+      runBounded({kProgram, "--headless", "--data", data.string(), "--script", script, "--record", demo.string()}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(demo));
   EXPECT_EQ(testfiles::readText(demo.string() + ".part"), "mine");

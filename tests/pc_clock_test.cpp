@@ -21,8 +21,8 @@ TEST(Clock, FrameAtAndRetraceWindow) {
     pc::Frame frame;
     bool inRetrace;
   };
-  const Case cases[] = {{0, 0, true},          {63, 0, true},         {64, 0, false},
-                        {14267, 0, false},     {14268, 1, true},      {14268 + 63, 1, true},
+  const Case cases[] = {{0, 0, true},           {63, 0, true},          {64, 0, false},
+                        {14267, 0, false},      {14268, 1, true},       {14268 + 63, 1, true},
                         {14268 + 64, 1, false}, {14368000, 1007, true}, {14368000 - 1, 1006, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(pc::frameAt(c.t), c.frame) << "t=" << c.t;

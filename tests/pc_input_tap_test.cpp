@@ -104,30 +104,39 @@ TEST(InputTap, EachCallLeavesItsOneAnswer) {
   };
   auto none = [](testpc::ScriptedHost&) {};
   const Case cases[] = {
-      {"pollKey that finds a key", keyNow(0x1E, 'a'), [] { pollKey(); },
+      {"pollKey that finds a key",
+       keyNow(0x1E, 'a'),
+       [] { pollKey(); },
        {{InputPoll::keyTest, 0x11E61}, {InputPoll::keyRead, 0x1E61}}},
       {"pollKey that finds none", none, [] { pollKey(); }, {{InputPoll::keyTest, 0}}},
       // Six edges: the end of retrace 0, then the start and end of 1 and 2,
       // then the start of 3.
-      {"readKey that waits for its key", [](testpc::ScriptedHost& h) {
-         h.at(3, [](pc::Machine& m) { m.keyboard.push({0x1C, 13}); });
-       },
-       [] { readKey(); }, {{InputPoll::keyRead, pc::waitedAnswer(6, 0x1C0D)}}},
-      {"kbhit and getch with a key waiting", keyNow(0x10, 'q'), [] {
+      {"readKey that waits for its key",
+       [](testpc::ScriptedHost& h) { h.at(3, [](pc::Machine& m) {
+                                       m.keyboard.push({0x1C, 13});
+                                     }); },
+       [] { readKey(); },
+       {{InputPoll::keyRead, pc::waitedAnswer(6, 0x1C0D)}}},
+      {"kbhit and getch with a key waiting",
+       keyNow(0x10, 'q'),
+       [] {
          pc::kbhit();
          pc::getch();
        },
        {{InputPoll::kbhit, 1}, {InputPoll::getch, 'q'}}},
-      {"getch that waits for an extended key, then its second half", [](testpc::ScriptedHost& h) {
-         h.at(1, [](pc::Machine& m) { m.keyboard.push({0x48, 0xE0}); });
-       },
+      {"getch that waits for an extended key, then its second half",
+       [](testpc::ScriptedHost& h) { h.at(1, [](pc::Machine& m) {
+                                       m.keyboard.push({0x48, 0xE0});
+                                     }); },
        [] {
          pc::getch();
          pc::getch();
        },
        {{InputPoll::getch, pc::waitedAnswer(2, 0)}, {InputPoll::getch, 0x48}}},
-      {"waitForClick with the left button held", [](testpc::ScriptedHost&) { pc::machine().mouse.setButton(0, true); },
-       [] { waitForClick(); }, {{InputPoll::mouseState, 1ULL << 32 | 320 << 16 | 100}}},
+      {"waitForClick with the left button held",
+       [](testpc::ScriptedHost&) { pc::machine().mouse.setButton(0, true); },
+       [] { waitForClick(); },
+       {{InputPoll::mouseState, 1ULL << 32 | 320 << 16 | 100}}},
       {"waitRetrace", none, [] { waitRetrace(); }, {}},
   };
   for (const Case& c : cases) {

@@ -7,17 +7,17 @@
 
 #include "dev/dev.h"
 #include "gfx/gfx.h"
-#include "support/play_harness.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
 #include "screens/screens.h"
 #include "support/pc_fixture.h"
+#include "support/play_harness.h"
 
 namespace {
 
-constexpr pc::Micros kOutside = 5000;        // between retraces 0 and 1
-constexpr pc::Micros kInside = 14268 + 10;   // within retrace 1
-constexpr pc::Micros kAtEnd = 14268 + 64;    // the very end of retrace 1
+constexpr pc::Micros kOutside = 5000;       // between retraces 0 and 1
+constexpr pc::Micros kInside = 14268 + 10;  // within retrace 1
+constexpr pc::Micros kAtEnd = 14268 + 64;   // the very end of retrace 1
 
 struct Case {
   const char* what;
@@ -56,22 +56,26 @@ std::vector<Case> cases() {
     c.push_back({"a key test that finds a key, then the read", from, keyWaiting, [] { pollKey(); }, from});
     c.push_back({"a key test that finds none", from, none, [] { pollKey(); }, from});
     c.push_back({"readKey with a key waiting", from, keyWaiting, [] { readKey(); }, from});
-    c.push_back({"kbhit then getch with a key waiting", from, keyWaiting, [] {
+    c.push_back({"kbhit then getch with a key waiting", from, keyWaiting,
+                 [] {
                    pc::kbhit();
                    pc::getch();
                  },
                  from});
-    c.push_back({"both halves of an extended key", from, extendedWaiting, [] {
+    c.push_back({"both halves of an extended key", from, extendedWaiting,
+                 [] {
                    pc::getch();
                    pc::getch();
                  },
                  from});
-    c.push_back({"the entry screen's loop with a key waiting", from, keyWaiting, [] {
+    c.push_back({"the entry screen's loop with a key waiting", from, keyWaiting,
+                 [] {
                    waitForKbhit();
                    pc::getch();
                  },
                  from});
-    c.push_back({"two mouse polls with drawing between", from, none, [] {
+    c.push_back({"two mouse polls with drawing between", from, none,
+                 [] {
                    mousePoll();
                    drawSomething();
                    mousePoll();
@@ -80,20 +84,23 @@ std::vector<Case> cases() {
                  },
                  from});
     c.push_back({"waitForClick with the left button held", from, leftHeld, [] { waitForClick(); }, from});
-    c.push_back({"file reads and a write", from, none, [] {
+    c.push_back({"file reads and a write", from, none,
+                 [] {
                    loadPalette(game.dataFileName, &game.gamePalette);
                    loadImage(game.dataFileName, &game.pictureImage, rledat::kScoreEntryEntry);
                    readHighScores(game.dataFileName);
                    writeHighScores(game.dataFileName);
                  },
                  from});
-    c.push_back({"the status register read again and again", from, none, [] {
+    c.push_back({"the status register read again and again", from, none,
+                 [] {
                    for (int i = 0; i < 100; ++i) pc::inp(0x3DA);
                  },
                  from});
     // Real waits: each ends at its moment exactly.
-    c.push_back({"readKey until a key comes", from, [](pc::Machine&, testpc::ScriptedHost& h) { keyAt(h, 9, 0x1C, 13); },
-                 [] { readKey(); }, pc::retraceStart(9)});
+    c.push_back({"readKey until a key comes", from,
+                 [](pc::Machine&, testpc::ScriptedHost& h) { keyAt(h, 9, 0x1C, 13); }, [] { readKey(); },
+                 pc::retraceStart(9)});
     c.push_back({"getch until a key comes", from, [](pc::Machine&, testpc::ScriptedHost& h) { keyAt(h, 4, 0x10, 'q'); },
                  [] { pc::getch(); }, pc::retraceStart(4)});
     c.push_back({"the entry screen's loop until a key comes", from,

@@ -7,8 +7,8 @@
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "play/play.h"
-#include "support/play_harness.h"
 #include "support/case_names.h"
+#include "support/play_harness.h"
 
 namespace {
 
@@ -169,7 +169,8 @@ TEST_P(Edge, LeavingRockLeavesNoTraceAndIsPlacedAnew) {
   game.rockCount = 1;
   game.rocks[0] = c.rock;
   const std::uint32_t seed = 5;  // a top entry at x 57
-  const Placement want = expectedPlacement(seed, [](int, int) { return false; }, 1);
+  const Placement want = expectedPlacement(
+      seed, [](int, int) { return false; }, 1);
   pc::srand(seed);
   updateRocks();
   const Rock& r = game.rocks[0];

@@ -5,8 +5,8 @@
 
 #include "gfx/gfx.h"
 #include "play/play.h"
-#include "support/play_harness.h"
 #include "support/case_names.h"
+#include "support/play_harness.h"
 
 namespace {
 

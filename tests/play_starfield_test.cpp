@@ -6,8 +6,8 @@
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "play/play.h"
-#include "support/play_harness.h"
 #include "support/case_names.h"
+#include "support/play_harness.h"
 
 namespace {
 
@@ -66,16 +66,15 @@ TEST_P(StarStep, ErasesOnlyStarColoursAndDrawsOnlyOnBlack) {
   EXPECT_EQ(vga[newOffset], c.targetAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StarStep,
-    testing::Values(StarCase{"OnBlack", {50, 20, 2}, 2, 0, 22, 0, 2},
-                    StarCase{"UnderSpriteStaysHidden", {50, 20, 3}, 3, 77, 23, 0, 77},
-                    StarCase{"SpriteOverOldPlaceIsKept", {50, 20, 1}, 77, 0, 21, 77, 1},
-                    StarCase{"SpriteInStarColourIsCleared", {50, 20, 1}, 3, 0, 21, 0, 1},
-                    StarCase{"WrapsFromRow199ToRow3", {60, 199, 3}, 0, 0, 3, 0, 3},
-                    StarCase{"FromRow200InTheHiddenTail", {60, 200, 2}, 2, 0, 3, 0, 2},
-                    StarCase{"Column320IsNextRowsFirstPixel", {320, 50, 1}, 0, 0, 51, 0, 1}),
-    testsupport::byName);
+INSTANTIATE_TEST_SUITE_P(Cases, StarStep,
+                         testing::Values(StarCase{"OnBlack", {50, 20, 2}, 2, 0, 22, 0, 2},
+                                         StarCase{"UnderSpriteStaysHidden", {50, 20, 3}, 3, 77, 23, 0, 77},
+                                         StarCase{"SpriteOverOldPlaceIsKept", {50, 20, 1}, 77, 0, 21, 77, 1},
+                                         StarCase{"SpriteInStarColourIsCleared", {50, 20, 1}, 3, 0, 21, 0, 1},
+                                         StarCase{"WrapsFromRow199ToRow3", {60, 199, 3}, 0, 0, 3, 0, 3},
+                                         StarCase{"FromRow200InTheHiddenTail", {60, 200, 2}, 2, 0, 3, 0, 2},
+                                         StarCase{"Column320IsNextRowsFirstPixel", {320, 50, 1}, 0, 0, 51, 0, 1}),
+                         testsupport::byName);
 
 TEST_F(Starfield, TwoStarsOnOnePixel) {
   for (Star& s : game.stars) s = Star{0, 10, 1};

@@ -7,8 +7,8 @@
 
 #include "gfx/gfx.h"
 #include "play/play.h"
-#include "support/play_harness.h"
 #include "support/case_names.h"
+#include "support/play_harness.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST_P(Score, TextIsThePointsInNineDigits) {
   game.score = GetParam().start;
   addScore(GetParam().points);
   EXPECT_STREQ(game.scoreText, GetParam().text);
-  for (int i = 0; i < 9; ++i) EXPECT_TRUE(cellShows(242 + 8 * i, 5, static_cast<std::uint8_t>(GetParam().text[i]), 30, 4));
+  for (int i = 0; i < 9; ++i)
+    EXPECT_TRUE(cellShows(242 + 8 * i, 5, static_cast<std::uint8_t>(GetParam().text[i]), 30, 4));
   EXPECT_EQ(countColour(240, 3, 314, 3, 20), 75);
   EXPECT_EQ(countColour(240, 13, 314, 13, 20), 75);
   EXPECT_EQ(pixel(240, 8), 20);

@@ -3,13 +3,13 @@
 // letters and digits leave their spacing column free, and the digits still
 // differ from one another in the small score text, which keeps only glyph
 // rows 0, 2, 3, 4, 6, 7 and columns 0, 2, 4, 6, 7.
+#include "pc/rom_font.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "pc/rom_font.h"
 
 namespace {
 

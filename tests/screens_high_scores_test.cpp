@@ -11,11 +11,11 @@
 
 #include "pc/dos.h"
 #include "res/rledat_layout.h"
-#include "support/play_harness.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "support/pc_fixture.h"
 #include "support/case_names.h"
+#include "support/pc_fixture.h"
+#include "support/play_harness.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ void setTable(const std::vector<Entry>& entries) {
 std::vector<Entry> table() {
   std::vector<Entry> out;
   for (int i = 0; i < 10; ++i)
-    out.push_back({std::string(game.highScores.initials[i], 3), game.highScores.points[i],
-                   game.highScores.levelMarks[i]});
+    out.push_back(
+        {std::string(game.highScores.initials[i], 3), game.highScores.points[i], game.highScores.levelMarks[i]});
   return out;
 }
 
@@ -129,8 +129,8 @@ TEST_F(HighScoreFile, FiveThousandPointsAreStoredAsTen) {
   ASSERT_EQ(after.size(), before.size());
   const std::size_t tail = rledat::scoreTailOffset(after.size());
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(tail), after.begin()));
-  const std::vector<std::uint8_t> want = {'X', 'Y', 'Z', 10, 0,    0,    0,    '8', 'Q', 'Q', 'Q', 0xFE,
-                                          0xFF, 0xFF, 0xFF, '4', 'R', 'R', 'R', 10, 0,    0,    0,   '5'};
+  const std::vector<std::uint8_t> want = {'X',  'Y',  'Z',  10,  0,   0,   0,   '8', 'Q', 'Q', 'Q', 0xFE,
+                                          0xFF, 0xFF, 0xFF, '4', 'R', 'R', 'R', 10,  0,   0,   0,   '5'};
   EXPECT_TRUE(std::equal(want.begin(), want.end(), after.begin() + static_cast<std::ptrdiff_t>(tail)));
   EXPECT_TRUE(std::equal(before.begin() + static_cast<std::ptrdiff_t>(tail) + 24, before.end(),
                          after.begin() + static_cast<std::ptrdiff_t>(tail) + 24));
@@ -164,9 +164,16 @@ TEST_F(HighScoreFile, MissingFileEndsWithTheMessage) {
 // A disk that fills up while the new table is written leaves the old file
 // whole and no temporary file behind.
 TEST_F(HighScoreFile, FailedWriteLeavesTheOldFile) {
-  playtest::TestArchive archive(tailBytes({{"OLD", 7, '2'}, {"OLD", 6, '2'}, {"OLD", 5, '2'}, {"OLD", 4, '2'},
-                                           {"OLD", 3, '2'}, {"OLD", 2, '2'}, {"OLD", 1, '2'}, {"OLD", 1, '2'},
-                                           {"OLD", 1, '2'}, {"OLD", 1, '2'}}));
+  playtest::TestArchive archive(tailBytes({{"OLD", 7, '2'},
+                                           {"OLD", 6, '2'},
+                                           {"OLD", 5, '2'},
+                                           {"OLD", 4, '2'},
+                                           {"OLD", 3, '2'},
+                                           {"OLD", 2, '2'},
+                                           {"OLD", 1, '2'},
+                                           {"OLD", 1, '2'},
+                                           {"OLD", 1, '2'},
+                                           {"OLD", 1, '2'}}));
   readHighScores(archive.path().c_str());
   insertHighScore("NEW", 100000, '8');
   const std::vector<std::uint8_t> before = archive.bytes();
@@ -260,9 +267,7 @@ TEST_P(Backspace, BeepsAtTheFirstInitialAndBlanksLater) {
   host.at(310, key(0x30, 'B'));
   host.at(320, key(0x0E, 8));
   bool blanked = false;
-  host.at(330, [&](pc::Machine&) {
-    blanked = cellShows(184, 136, 'A', 252, 3) && cellShows(192, 136, ' ', 252, 3);
-  });
+  host.at(330, [&](pc::Machine&) { blanked = cellShows(184, 136, 'A', 252, 3) && cellShows(192, 136, ' ', 252, 3); });
   host.at(340, key(0x2E, 'C'));
   host.at(350, key(0x20, 'D'));
   enterHighScore('2');

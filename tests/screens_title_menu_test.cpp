@@ -7,11 +7,11 @@
 
 #include "gfx/gfx.h"
 #include "pc/dos.h"
-#include "support/play_harness.h"
 #include "screens/menu_items.h"
 #include "screens/screens.h"
-#include "support/pc_fixture.h"
 #include "support/case_names.h"
+#include "support/pc_fixture.h"
+#include "support/play_harness.h"
 
 namespace {
 
@@ -34,12 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HotSpot,
     testing::Values(HotCase{93, 76, kPlayItem}, HotCase{226, 89, kPlayItem}, HotCase{92, 80, kNoItem},
                     HotCase{227, 80, kNoItem}, HotCase{150, 75, kNoItem}, HotCase{150, 90, kNoItem},
-                    HotCase{150, 96, kHighScoresItem}, HotCase{150, 109, kHighScoresItem},
-                    HotCase{150, 116, kQuitItem}, HotCase{150, 129, kQuitItem}, HotCase{150, 130, kNoItem},
-                    HotCase{92, 54, kInfoItem}, HotCase{92, 61, kInfoItem}, HotCase{92, 62, kNoItem},
-                    HotCase{92, 53, kNoItem}, HotCase{227, 58, kInfoItem}, HotCase{230, 58, kInfoItem},
-                    HotCase{236, 58, kInfoItem}, HotCase{237, 58, kNoItem}, HotCase{91, 58, kNoItem},
-                    HotCase{150, 58, kNoItem}, HotCase{227, 100, kNoItem}),
+                    HotCase{150, 96, kHighScoresItem}, HotCase{150, 109, kHighScoresItem}, HotCase{150, 116, kQuitItem},
+                    HotCase{150, 129, kQuitItem}, HotCase{150, 130, kNoItem}, HotCase{92, 54, kInfoItem},
+                    HotCase{92, 61, kInfoItem}, HotCase{92, 62, kNoItem}, HotCase{92, 53, kNoItem},
+                    HotCase{227, 58, kInfoItem}, HotCase{230, 58, kInfoItem}, HotCase{236, 58, kInfoItem},
+                    HotCase{237, 58, kNoItem}, HotCase{91, 58, kNoItem}, HotCase{150, 58, kNoItem},
+                    HotCase{227, 100, kNoItem}),
     [](const auto& i) { return testsupport::numbered("X", i.param.x) + testsupport::numbered("Y", i.param.y); });
 
 // A frame at which the menu is running and waiting (its cursor is shown).
@@ -151,15 +151,13 @@ TEST_F(TitleMenu, ListShowsTheTableAsStored) {
   host.watch = [&](pc::Machine&, pc::Frame) {
     if (checked || pixel(0, 0) != entryColour(32)) return;
     checked = true;
-    shown = cellShows(68, 45, 'A', 0, 186) && cellShows(84, 45, 'C', 0, 186) &&
-            cellShows(137, 45, '1', 0, 186) && cellShows(145, 45, '0', 0, 186) &&
-            cellShows(169, 45, '0', 0, 186) && pixel(177, 45) == entryColour(32) &&
+    shown = cellShows(68, 45, 'A', 0, 186) && cellShows(84, 45, 'C', 0, 186) && cellShows(137, 45, '1', 0, 186) &&
+            cellShows(145, 45, '0', 0, 186) && cellShows(169, 45, '0', 0, 186) && pixel(177, 45) == entryColour(32) &&
             cellShows(241, 45, '8', 0, 186);
     // A zero byte ends the initials; a score of 0 is "0"; negatives have a sign.
     shown = shown && cellShows(68, 54, 'D', 0, 186) && pixel(76, 54) == entryColour(32) &&
-            cellShows(137, 63, '0', 0, 186) && pixel(145, 63) == entryColour(32) &&
-            cellShows(137, 126, '-', 0, 186) && cellShows(145, 126, '5', 0, 186) &&
-            cellShows(241, 126, 'C', 0, 186);
+            cellShows(137, 63, '0', 0, 186) && pixel(145, 63) == entryColour(32) && cellShows(137, 126, '-', 0, 186) &&
+            cellShows(145, 126, '5', 0, 186) && cellShows(241, 126, 'C', 0, 186);
   };
   host.at(0, mouseAt(150, 100));
   host.at(300, buttons(1));

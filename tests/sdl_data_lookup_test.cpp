@@ -130,9 +130,7 @@ TEST_F(SdlDataLookup, NothingFoundLeavesTheGameItsOwnName) {
 }
 
 // An archive of `art` followed by an 80-byte score table of `scores`.
-std::string archive(const std::string& art, char scores) {
-  return art + std::string(rledat::kScoreTailBytes, scores);
-}
+std::string archive(const std::string& art, char scores) { return art + std::string(rledat::kScoreTailBytes, scores); }
 
 // Each start brings the copy in line with the installed art and keeps the
 // player's table.

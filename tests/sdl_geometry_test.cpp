@@ -20,12 +20,12 @@ struct FitCase {
 
 TEST(SdlGeometry, FitsTheLargestWholeMultipleCentred) {
   const FitCase cases[] = {
-      {640, 480, true, {0, 0, 640, 480}},         // exactly scale 2
-      {640, 480, false, {0, 40, 640, 400}},       // square pixels: bars above and below
-      {1920, 1080, true, {320, 60, 1280, 960}},   // full HD: scale 4 with bars
-      {1920, 1080, false, {160, 40, 1600, 1000}}, // scale 5
-      {1000, 500, true, {180, 10, 640, 480}},     // the height limits it
-      {959, 719, true, {159, 119, 640, 480}},     // one pixel short of scale 3
+      {640, 480, true, {0, 0, 640, 480}},          // exactly scale 2
+      {640, 480, false, {0, 40, 640, 400}},        // square pixels: bars above and below
+      {1920, 1080, true, {320, 60, 1280, 960}},    // full HD: scale 4 with bars
+      {1920, 1080, false, {160, 40, 1600, 1000}},  // scale 5
+      {1000, 500, true, {180, 10, 640, 480}},      // the height limits it
+      {959, 719, true, {159, 119, 640, 480}},      // one pixel short of scale 3
       {320, 240, true, {0, 0, 320, 240}},
   };
   for (const FitCase& c : cases) {
@@ -89,10 +89,9 @@ TEST(SdlGeometry, DefaultScaleLeavesRoomOnTheDesktop) {
     int scale;
   };
   const Case cases[] = {
-      {1920, 1080, true, 4},  // 1280x960 in 1080 rows
-      {1920, 1080, false, 4}, // 1280x800; 5 would be 1000 rows of 1080
-      {1280, 1024, true, 3},  {1024, 768, true, 2}, {640, 480, true, 1},
-      {300, 200, true, 1},    // never below 1
+      {1920, 1080, true, 4},   // 1280x960 in 1080 rows
+      {1920, 1080, false, 4},  // 1280x800; 5 would be 1000 rows of 1080
+      {1280, 1024, true, 3},  {1024, 768, true, 2}, {640, 480, true, 1}, {300, 200, true, 1},  // never below 1
       {3840, 2160, true, 8},
   };
   for (const Case& c : cases) {

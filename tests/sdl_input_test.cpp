@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Buttons, keys and the cursor arrow on their way from the host.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
@@ -96,10 +95,9 @@ TEST(SdlKeymap, KeysThatTypeNothingGiveTheirBiosKeystrokes) {
     std::uint8_t scan, ch;
   };
   const Case cases[] = {
-      {SDLK_ESCAPE, 0x01, 0x1B}, {SDLK_RETURN, 0x1C, 0x0D}, {SDLK_KP_ENTER, 0x1C, 0x0D},
-      {SDLK_BACKSPACE, 0x0E, 0x08}, {SDLK_TAB, 0x0F, 0x09}, {SDLK_UP, 0x48, 0},
-      {SDLK_LEFT, 0x4B, 0},     {SDLK_RIGHT, 0x4D, 0},     {SDLK_DOWN, 0x50, 0},
-      {SDLK_F1, 0x3B, 0},       {SDLK_F10, 0x44, 0},
+      {SDLK_ESCAPE, 0x01, 0x1B}, {SDLK_RETURN, 0x1C, 0x0D}, {SDLK_KP_ENTER, 0x1C, 0x0D}, {SDLK_BACKSPACE, 0x0E, 0x08},
+      {SDLK_TAB, 0x0F, 0x09},    {SDLK_UP, 0x48, 0},        {SDLK_LEFT, 0x4B, 0},        {SDLK_RIGHT, 0x4D, 0},
+      {SDLK_DOWN, 0x50, 0},      {SDLK_F1, 0x3B, 0},        {SDLK_F10, 0x44, 0},
   };
   for (const Case& c : cases) {
     const auto k = host::window::keystrokeForKey(c.key, KMOD_NONE);

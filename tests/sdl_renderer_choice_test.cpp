@@ -70,10 +70,8 @@ TEST(SdlRendererChoice, RenderNodesSayWhetherACardIsThere) {
   EXPECT_TRUE(remote.remoteDisplay);
   EXPECT_TRUE(remote.softwareForced);
   ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
-  if (oldDisplay)
-    ::setenv("DISPLAY", oldDisplay->c_str(), 1);
-  else
-    ::unsetenv("DISPLAY");
+  if (oldDisplay) ::setenv("DISPLAY", oldDisplay->c_str(), 1);
+  else ::unsetenv("DISPLAY");
 }
 
 TEST(SdlPictureCache, ConvertsOnlyTheRowsThatChanged) {

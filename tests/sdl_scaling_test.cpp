@@ -27,14 +27,14 @@ TEST(SdlScaling, PictureRectForEachModeAndWindow) {
   };
   const Case cases[] = {
       {640, 480, true, Scaling::even, {0, 0, 640, 480}},
-      {900, 400, true, Scaling::even, {183, 0, 533, 400}},   // the height limits: 400 * 4 / 3
+      {900, 400, true, Scaling::even, {183, 0, 533, 400}},      // the height limits: 400 * 4 / 3
       {900, 400, true, Scaling::integer, {290, 80, 320, 240}},  // whole multiples leave wide borders
       {900, 400, true, Scaling::fit, {0, 0, 900, 400}},
       {960, 720, true, Scaling::even, {0, 0, 960, 720}},
       {1920, 1080, true, Scaling::even, {240, 0, 1440, 1080}},
       {1920, 1080, true, Scaling::integer, {320, 60, 1280, 960}},
       {1920, 1080, false, Scaling::even, {96, 0, 1728, 1080}},  // 8:5 square pixels
-      {700, 1000, true, Scaling::even, {0, 237, 700, 525}},  // the width limits
+      {700, 1000, true, Scaling::even, {0, 237, 700, 525}},     // the width limits
       {200, 100, true, Scaling::even, {33, 0, 133, 100}},
   };
   for (const Case& c : cases) {
@@ -76,9 +76,9 @@ TEST(SdlScaling, NamesAndTheLargestScaleThatFits) {
   EXPECT_EQ(host::window::scalingNamed("integer"), Scaling::integer);
   EXPECT_EQ(host::window::scalingNamed("fit"), Scaling::fit);
   EXPECT_FALSE(host::window::scalingNamed("stretch"));
-  EXPECT_EQ(host::window::largestScale(1024, 768, true), 3);   // 960x720
-  EXPECT_EQ(host::window::largestScale(1920, 1040, true), 4);  // 1280x960
-  EXPECT_EQ(host::window::largestScale(1920, 1040, false), 5); // 1600x1000
+  EXPECT_EQ(host::window::largestScale(1024, 768, true), 3);    // 960x720
+  EXPECT_EQ(host::window::largestScale(1920, 1040, true), 4);   // 1280x960
+  EXPECT_EQ(host::window::largestScale(1920, 1040, false), 5);  // 1600x1000
   EXPECT_EQ(host::window::largestScale(300, 200, true), 1);
 }
 
@@ -88,7 +88,8 @@ std::vector<std::uint32_t> numbered() {
   std::vector<std::uint32_t> p(320 * 200);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x)
-      p[static_cast<std::size_t>(y) * 320 + x] = static_cast<std::uint32_t>((x * 3 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) % 2) * 255);
+      p[static_cast<std::size_t>(y) * 320 + x] =
+          static_cast<std::uint32_t>((x * 3 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) % 2) * 255);
   return p;
 }
 
@@ -189,7 +190,8 @@ TEST(SdlScaling, PlainScalingTakesTheNearestPixelAndKeepsThePitch) {
   scaler.scale(picture.data(), out.data(), pitch);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x)
-      ASSERT_EQ(out[static_cast<std::size_t>(y) * pitch + x], picture[static_cast<std::size_t>((2 * y + 1) * 200 / 960) * 320 + x / 2]);
+      ASSERT_EQ(out[static_cast<std::size_t>(y) * pitch + x],
+                picture[static_cast<std::size_t>((2 * y + 1) * 200 / 960) * 320 + x / 2]);
     for (int x = 640; x < pitch; ++x) ASSERT_EQ(out[static_cast<std::size_t>(y) * pitch + x], 0xABCDEFu);
   }
 }

@@ -65,9 +65,7 @@ TEST_F(SdlScreenshotPlace, ThenPicturesIfItIsThereElseTheDataHome) {
   EXPECT_EQ(screenshotFolder(places_), root_ / "home" / "Pictures");
 }
 
-TEST_F(SdlScreenshotPlace, NoHomeAndNoFolderMeansNowhere) {
-  EXPECT_TRUE(screenshotFolder(ShotPlaces{}).empty());
-}
+TEST_F(SdlScreenshotPlace, NoHomeAndNoFolderMeansNowhere) { EXPECT_TRUE(screenshotFolder(ShotPlaces{}).empty()); }
 
 TEST(SdlScreenshotName, DateAndTimeThenACount) {
   std::tm t{};

@@ -14,8 +14,8 @@
 
 #include "host/sdl/sound_out.h"
 #include "pc/clock.h"
-#include "window/tone_analysis.h"
 #include "support/files.h"
+#include "window/tone_analysis.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The entry: static initialisation, the option test and how the program ends.
+#include <algorithm>
 #include <cstring>
 #include <string>
-
-#include <algorithm>
 
 #include "gfx/gfx.h"
 #include "play/play.h"
@@ -41,8 +40,8 @@ TEST_F(ShellEntry, OnlyTheFirstLowerCaseCharacterSelectsAnOption) {
     int invulnerable;
     int soundOn;
   };
-  const Case cases[] = {{nullptr, 0, 1}, {"d", 1, 1}, {"dsv", 1, 1}, {"s", 0, 0},
-                        {"sd", 0, 0},    {"D", 0, 1},     {"V", 0, 1},   {"-v", 0, 1}, {"x", 0, 1}};
+  const Case cases[] = {{nullptr, 0, 1}, {"d", 1, 1}, {"dsv", 1, 1}, {"s", 0, 0}, {"sd", 0, 0},
+                        {"D", 0, 1},     {"V", 0, 1}, {"-v", 0, 1},  {"x", 0, 1}};
   for (const Case& c : cases) {
     resetGameState();
     testing::internal::CaptureStderr();

@@ -65,7 +65,8 @@ std::string brokenInvariant() {
   if (g.level < 1 || g.level > 8) return fail("level outside 1..8 in play", g.level);
   if (g.rockCount != 5 + g.level) return fail("rockCount is not 5 + level", g.rockCount);
   if (g.fireDelay != 40 - 3 * g.level) return fail("fireDelay is not 40 - 3 x level", g.fireDelay);
-  if (g.retiredRocks < 0 || g.retiredRocks > g.rockCount) return fail("retiredRocks outside 0..rockCount", g.retiredRocks);
+  if (g.retiredRocks < 0 || g.retiredRocks > g.rockCount)
+    return fail("retiredRocks outside 0..rockCount", g.retiredRocks);
   if (g.levelText[6] != '0' + g.level) return fail("level digit of levelText is not level's", g.levelText[6]);
   if (g.lives < 1 || g.lives > 10) return fail("lives outside 1..10 in play", g.lives);
   if (g.livesText[1] != '0' + g.lives - 1) return fail("digit of livesText is not lives - 1", g.livesText[1]);
@@ -166,7 +167,7 @@ class MonkeyHost final : public pc::Host {
   // Letters, digits, Enter, Backspace, Space and the cursor and function
   // keys (character 0); never Esc.
   pc::Keystroke randomKey() {
-    static const pc::Keystroke kKeys[] = {{0x1E, 'a'}, {0x30, 'b'}, {0x2E, 'c'}, {0x1E, 'A'}, {0x02, '1'},
+    static const pc::Keystroke kKeys[] = {{0x1E, 'a'}, {0x30, 'b'},  {0x2E, 'c'},  {0x1E, 'A'}, {0x02, '1'},
                                           {0x0B, '0'}, {0x1C, '\r'}, {0x0E, '\b'}, {0x39, ' '}, {0x48, 0},
                                           {0x50, 0},   {0x4B, 0},    {0x4D, 0},    {0x3B, 0},   {0x44, 0}};
     return kKeys[between(0, std::size(kKeys) - 1)];
@@ -249,17 +250,18 @@ TEST(Soak, MonkeyKeepsEveryInvariantOfPlay) {
     const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     if (status == 0 && game.level == 9) ++stats.gamesWon;
     pc::powerOff();
-    ASSERT_FALSE(finding.found()) << "seed " << seed << ", run " << stats.runs << " (mode "
-                                  << (mode ? mode : "none") << "), frame " << finding.frame << ": " << finding.what;
+    ASSERT_FALSE(finding.found()) << "seed " << seed << ", run " << stats.runs << " (mode " << (mode ? mode : "none")
+                                  << "), frame " << finding.frame << ": " << finding.what;
     ASSERT_TRUE(status == 0 || status == 3) << "run " << stats.runs << " ended with status " << status << ": " << said;
   }
 
-  std::printf("soak: seed %llu, %llu frames (%llu of them in play) in %llu runs; %llu levels cleared, %llu games "
-              "lost, %llu won, highest level %d\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(stats.frames),
-              static_cast<unsigned long long>(stats.playFrames), static_cast<unsigned long long>(stats.runs),
-              static_cast<unsigned long long>(stats.levelsCleared), static_cast<unsigned long long>(stats.gamesLost),
-              static_cast<unsigned long long>(stats.gamesWon), stats.highestLevel);
+  std::printf(
+      "soak: seed %llu, %llu frames (%llu of them in play) in %llu runs; %llu levels cleared, %llu games "
+      "lost, %llu won, highest level %d\n",
+      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(stats.frames),
+      static_cast<unsigned long long>(stats.playFrames), static_cast<unsigned long long>(stats.runs),
+      static_cast<unsigned long long>(stats.levelsCleared), static_cast<unsigned long long>(stats.gamesLost),
+      static_cast<unsigned long long>(stats.gamesWon), stats.highestLevel);
   EXPECT_GE(stats.frames, frames);
   EXPECT_GT(stats.playFrames, frames / 20) << "the monkey spent its time outside play";
 }

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,7 +57,8 @@ class SaveFile : public testing::Test {
       ASSERT_TRUE(reached) << why;
       root = *reached;
     } else {
-      root = fs::path(testing::TempDir()) / ("save_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+      root = fs::path(testing::TempDir()) /
+             ("save_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
       fs::remove_all(root);
       fs::create_directories(root);
     }
@@ -84,7 +85,7 @@ struct SaveCase {
   gid_t group = 0;
   mode_t mode = 0640;
   std::optional<uid_t> saveAs = std::nullopt;  // run the save as this user
-  bool inGames = true;                          // ... with the games group among its groups
+  bool inGames = true;                         // ... with the games group among its groups
 };
 
 fs::path plainFile(const fs::path& dir, const std::string& name, mode_t mode) {
@@ -97,64 +98,112 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
   const gid_t games = testfiles::gamesGroup();
   const std::string longName(250, 'k');
   const std::vector<SaveCase> cases = {
-      {"a plain file", false, [](const fs::path& d) { return plainFile(d, "KARVOSEL.DAT", 0640); }, {"KARVOSEL.DAT"},
-       sys::SaveWay::replaced, {"KARVOSEL.DAT"}},
-      {"a symbolic link: the target changes, the link stays", false,
+      {"a plain file",
+       false,
+       [](const fs::path& d) { return plainFile(d, "KARVOSEL.DAT", 0640); },
+       {"KARVOSEL.DAT"},
+       sys::SaveWay::replaced,
+       {"KARVOSEL.DAT"}},
+      {"a symbolic link: the target changes, the link stays",
+       false,
        [](const fs::path& d) {
          fs::create_directory(d / "real");
          plainFile(d / "real", "KARVOSEL.DAT", 0640);
          fs::create_symlink("real/KARVOSEL.DAT", d / "link.dat");
          return d / "link.dat";
        },
-       {"real/KARVOSEL.DAT", "link.dat"}, sys::SaveWay::replaced, {"link.dat", "real"}},
-      {"a hard link: both names see the new bytes", false,
+       {"real/KARVOSEL.DAT", "link.dat"},
+       sys::SaveWay::replaced,
+       {"link.dat", "real"}},
+      {"a hard link: both names see the new bytes",
+       false,
        [](const fs::path& d) {
          plainFile(d, "a.dat", 0640);
          fs::create_hard_link(d / "a.dat", d / "b.dat");
          return d / "a.dat";
        },
-       {"a.dat", "b.dat"}, sys::SaveWay::inPlace, {"a.dat", "b.dat"}},
-      {"a name of 250 characters", false, [&](const fs::path& d) { return plainFile(d, longName, 0640); }, {longName},
-       sys::SaveWay::replaced, {longName}},
-      {"another user's file saved by root: owner and group given back", true,
+       {"a.dat", "b.dat"},
+       sys::SaveWay::inPlace,
+       {"a.dat", "b.dat"}},
+      {"a name of 250 characters",
+       false,
+       [&](const fs::path& d) { return plainFile(d, longName, 0640); },
+       {longName},
+       sys::SaveWay::replaced,
+       {longName}},
+      {"another user's file saved by root: owner and group given back",
+       true,
        [&](const fs::path& d) {
          const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
-       {"KARVOSEL.DAT"}, sys::SaveWay::replaced, {"KARVOSEL.DAT"}, testfiles::kNobody, games, 0664},
-      {"a shared table (0664, group games) in a folder the player cannot write", true,
+       {"KARVOSEL.DAT"},
+       sys::SaveWay::replaced,
+       {"KARVOSEL.DAT"},
+       testfiles::kNobody,
+       games,
+       0664},
+      {"a shared table (0664, group games) in a folder the player cannot write",
+       true,
        [&](const fs::path& d) {
          const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), 0, games), 0);
          return f;
        },
-       {"KARVOSEL.DAT"}, sys::SaveWay::inPlace, {"KARVOSEL.DAT"}, 0, games, 0664, testfiles::kNobody},
-      {"the player's own file of a group the player is in: replaced, the group kept", true,
+       {"KARVOSEL.DAT"},
+       sys::SaveWay::inPlace,
+       {"KARVOSEL.DAT"},
+       0,
+       games,
+       0664,
+       testfiles::kNobody},
+      {"the player's own file of a group the player is in: replaced, the group kept",
+       true,
        [&](const fs::path& d) {
          EXPECT_EQ(chown(d.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
          const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
-       {"KARVOSEL.DAT"}, sys::SaveWay::replaced, {"KARVOSEL.DAT"}, testfiles::kNobody, games, 0664, testfiles::kNobody},
-      {"the player's own file of a group the player is not in: the group cannot be given back", true,
+       {"KARVOSEL.DAT"},
+       sys::SaveWay::replaced,
+       {"KARVOSEL.DAT"},
+       testfiles::kNobody,
+       games,
+       0664,
+       testfiles::kNobody},
+      {"the player's own file of a group the player is not in: the group cannot be given back",
+       true,
        [&](const fs::path& d) {
          EXPECT_EQ(chown(d.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
          const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
-       {"KARVOSEL.DAT"}, sys::SaveWay::inPlace, {"KARVOSEL.DAT"}, testfiles::kNobody, games, 0664, testfiles::kNobody,
+       {"KARVOSEL.DAT"},
+       sys::SaveWay::inPlace,
+       {"KARVOSEL.DAT"},
+       testfiles::kNobody,
+       games,
+       0664,
+       testfiles::kNobody,
        false},
-      {"a shared table in a sticky folder anyone may write", true,
+      {"a shared table in a sticky folder anyone may write",
+       true,
        [&](const fs::path& d) {
          chmod(d.c_str(), 01777);
          const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), 0, games), 0);
          return f;
        },
-       {"KARVOSEL.DAT"}, sys::SaveWay::inPlace, {"KARVOSEL.DAT"}, 0, games, 0664, testfiles::kNobody},
+       {"KARVOSEL.DAT"},
+       sys::SaveWay::inPlace,
+       {"KARVOSEL.DAT"},
+       0,
+       games,
+       0664,
+       testfiles::kNobody},
   };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,10 +281,11 @@ TEST_F(SaveFile, WhatIsNoRegularFileIsRefusedAndLeftAlone) {
     fs::path path;
     const char* says;
   };
-  for (const Case& c : {Case{"a directory", root / "folder", "it is a directory, not a regular file"},
-                        Case{"a FIFO", root / "fifo", "it is a FIFO, not a regular file"},
-                        Case{"a device", "/dev/null", "it is a character device, not a regular file"},
-                        Case{"a link to nothing", root / "dangling", "it is a symbolic link to a file that does not exist"}}) {
+  for (const Case& c :
+       {Case{"a directory", root / "folder", "it is a directory, not a regular file"},
+        Case{"a FIFO", root / "fifo", "it is a FIFO, not a regular file"},
+        Case{"a device", "/dev/null", "it is a character device, not a regular file"},
+        Case{"a link to nothing", root / "dangling", "it is a symbolic link to a file that does not exist"}}) {
     SCOPED_TRACE(c.name);
     if (std::string(c.name) == "a link to nothing") fs::create_symlink("missing", root / "dangling");
     const struct stat before = statOf(c.path);
@@ -337,15 +387,14 @@ TEST_F(SaveFile, ReadersTakeRegularFilesOnlyWithinTheirBound) {
     sys::ReadError::Kind kind;
     const char* says;
   };
-  for (const Case& c : {Case{root / "fifo", sys::kMaxWholeFile, sys::ReadError::Kind::notRegular,
-                             "it is a FIFO, not a regular file"},
-                        Case{root / "folder", sys::kMaxWholeFile, sys::ReadError::Kind::notRegular,
-                             "it is a directory, not a regular file"},
-                        Case{"/dev/zero", sys::kMaxWholeFile, sys::ReadError::Kind::notRegular,
-                             "it is a character device, not a regular file"},
-                        Case{root / "big", 4999, sys::ReadError::Kind::tooLarge, "it is larger than 4999 bytes"},
-                        Case{root / "missing", sys::kMaxWholeFile, sys::ReadError::Kind::open,
-                             "No such file or directory"}}) {
+  for (const Case& c :
+       {Case{root / "fifo", sys::kMaxWholeFile, sys::ReadError::Kind::notRegular, "it is a FIFO, not a regular file"},
+        Case{root / "folder", sys::kMaxWholeFile, sys::ReadError::Kind::notRegular,
+             "it is a directory, not a regular file"},
+        Case{"/dev/zero", sys::kMaxWholeFile, sys::ReadError::Kind::notRegular,
+             "it is a character device, not a regular file"},
+        Case{root / "big", 4999, sys::ReadError::Kind::tooLarge, "it is larger than 4999 bytes"},
+        Case{root / "missing", sys::kMaxWholeFile, sys::ReadError::Kind::open, "No such file or directory"}}) {
     SCOPED_TRACE(c.path.string());
     sys::ReadError error;
     EXPECT_FALSE(sys::readWholeFile(c.path.string(), error, c.limit));

@@ -28,7 +28,8 @@ void waitRetraces(int count) {
 }
 
 void setPalette(Palette palette) {
-  for (int i = 0; i < 255; ++i) setColor(palette.red[i], palette.green[i], palette.blue[i], static_cast<std::int16_t>(i));
+  for (int i = 0; i < 255; ++i)
+    setColor(palette.red[i], palette.green[i], palette.blue[i], static_cast<std::int16_t>(i));
 }
 
 void fadeOut() {

@@ -11,9 +11,7 @@ constexpr std::uint8_t kBlankGlyph[8] = {};
 // Port: the ROM has glyphs for codes 0 to 127 only, and the DOS game drew
 // codes from 128 up out of whatever memory followed the table. They draw
 // blank here, so an initial typed as any byte shows as a clean cell.
-const std::uint8_t* glyph(std::uint8_t code) {
-  return code < pc::kFontGlyphs ? game.romFont + 8 * code : kBlankGlyph;
-}
+const std::uint8_t* glyph(std::uint8_t code) { return code < pc::kFontGlyphs ? game.romFont + 8 * code : kBlankGlyph; }
 }  // namespace
 
 void drawChar(std::uint8_t code, std::int16_t x, std::int16_t y, std::int16_t foreground, std::int16_t background) {

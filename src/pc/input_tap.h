@@ -11,8 +11,8 @@
 namespace pc {
 
 enum class InputPoll : std::uint8_t {
-  keyTest = 1,   // INT 16h function 01h: 0 when empty, else 10000h | keystroke
-  keyRead = 2,   // INT 16h function 00h: a waited answer of the keystroke word
+  keyTest = 1,  // INT 16h function 01h: 0 when empty, else 10000h | keystroke
+  keyRead = 2,  // INT 16h function 00h: a waited answer of the keystroke word
   shiftFlags = 3,
   mouseState = 4,   // INT 33h function 03h: buttons << 32 | x << 16 | y
   mouseMotion = 5,  // INT 33h function 0Bh: dx << 16 | dy (16-bit each)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pc/dos.h"
 #include "pc/machine.h"
 
 #include <memory>
+
+#include "pc/dos.h"
 
 namespace pc {
 

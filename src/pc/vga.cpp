@@ -8,10 +8,9 @@ namespace {
 // ramp, then hue wheels at three brightnesses, and black at the end.
 std::array<std::array<std::uint8_t, 3>, 256> powerOnColours() {
   std::array<std::array<std::uint8_t, 3>, 256> t{};
-  static constexpr std::uint8_t ega[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                              {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                              {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                              {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  static constexpr std::uint8_t ega[16][3] = {
+      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+      {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   for (int i = 0; i < 16; ++i) t[i] = {ega[i][0], ega[i][1], ega[i][2]};
   for (int i = 0; i < 16; ++i) {
     const auto g = static_cast<std::uint8_t>(i * 63 / 15);
@@ -26,12 +25,30 @@ std::array<std::array<std::uint8_t, 3>, 256> powerOnColours() {
       const int rise = low + (top - low) * step / 4, fall = top - (top - low) * step / 4;
       int r = low, g = low, b = low;
       switch (sector) {
-        case 0: r = top; g = rise; break;
-        case 1: r = fall; g = top; break;
-        case 2: g = top; b = rise; break;
-        case 3: g = fall; b = top; break;
-        case 4: b = top; r = rise; break;
-        default: b = fall; r = top; break;
+        case 0:
+          r = top;
+          g = rise;
+          break;
+        case 1:
+          r = fall;
+          g = top;
+          break;
+        case 2:
+          g = top;
+          b = rise;
+          break;
+        case 3:
+          g = fall;
+          b = top;
+          break;
+        case 4:
+          b = top;
+          r = rise;
+          break;
+        default:
+          b = fall;
+          r = top;
+          break;
       }
       const int index = 32 + wheel * 24 + h;
       if (index < 248)
@@ -56,8 +73,16 @@ void Vga::setMode(std::uint8_t mode) {
 void Vga::write(std::uint16_t port, std::uint8_t value) {
   switch (port) {
     case 0x3C6: mask_ = value; break;
-    case 0x3C7: readIndex_ = value; readStep_ = 0; lastWasRead_ = true; break;
-    case 0x3C8: writeIndex_ = value; writeStep_ = 0; lastWasRead_ = false; break;
+    case 0x3C7:
+      readIndex_ = value;
+      readStep_ = 0;
+      lastWasRead_ = true;
+      break;
+    case 0x3C8:
+      writeIndex_ = value;
+      writeStep_ = 0;
+      lastWasRead_ = false;
+      break;
     case 0x3C9:
       dac_[writeIndex_][writeStep_] = value & 0x3F;
       if (++writeStep_ == 3) {

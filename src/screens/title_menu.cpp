@@ -105,20 +105,11 @@ void titleMenu() {
     // A held button is enough: no fresh press is needed.
     if (game.mouseButtons != 1) continue;
     switch (hot) {
-      case kPlayItem:
-        done = true;
-        break;
-      case kHighScoresItem:
-        showHighScoreList(listBackground.image);
-        break;
-      case kQuitItem:
-        fadeOut();
-        quitGame();
-      case kInfoItem:
-        showInfoPage();
-        break;
-      default:
-        break;
+      case kPlayItem: done = true; break;
+      case kHighScoresItem: showHighScoreList(listBackground.image); break;
+      case kQuitItem: fadeOut(); quitGame();
+      case kInfoItem: showInfoPage(); break;
+      default: break;
     }
   }
 

@@ -76,7 +76,8 @@ void initGame() {
   loadImage(game.dataFileName, &game.shipImages[0], rledat::kShipEntry);
   loadImage(game.dataFileName, &game.shipImages[1], rledat::kShieldedShipEntry);
   for (std::int16_t i = 0; i < 5; ++i) loadImage(game.dataFileName, &game.rockImages[i], rledat::rockEntry(i));
-  for (std::int16_t i = 0; i < 5; ++i) loadImage(game.dataFileName, &game.explosionImages[i], rledat::explosionEntry(i));
+  for (std::int16_t i = 0; i < 5; ++i)
+    loadImage(game.dataFileName, &game.explosionImages[i], rledat::explosionEntry(i));
   loadImage(game.dataFileName, &game.backdropImage, rledat::kBackdropEntry);
   mouseSetSensitivity(20, 20, 64);
   game.shipMinX = 0;

@@ -48,9 +48,7 @@ constexpr void forEachField(R& r, Visit&& visit) requires std::is_same_v<std::re
 }
 
 template <class R, class Visit>
-constexpr void forEachField(R& r, Visit&& visit)
-  requires std::is_same_v<std::remove_const_t<R>, HighScoreTable>
-{
+constexpr void forEachField(R& r, Visit&& visit) requires std::is_same_v<std::remove_const_t<R>, HighScoreTable> {
   KARVOSEL_FIELD(initials);
   KARVOSEL_FIELD(points);
   KARVOSEL_FIELD(levelMarks);

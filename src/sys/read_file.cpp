@@ -84,7 +84,8 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
   if (fd < 0) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   struct stat st {};
-  if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
+  if (fstat(fd, &st) == 0 && st.st_size > 0)
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
   // Read to the end rather than to the size given: some regular files
   // (those of /proc) give 0 as their size.
   std::uint8_t block[1 << 16];

@@ -147,7 +147,7 @@ bool nameCopy(int copyFd, int dirFd, const std::string& name) {
 // nothing changed and nothing left, whenever that cannot keep what the old
 // file is; the caller then writes in place.
 bool replaceWhole(const std::string& target, const struct stat& old, std::span<const std::uint8_t> bytes) {
-  if (old.st_nlink != 1) return false;                        // the other names would keep the old file
+  if (old.st_nlink != 1) return false;                          // the other names would keep the old file
   if (old.st_uid != geteuid() && geteuid() != 0) return false;  // the owner could not be given back
   Fd dir;
   dir.fd = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -243,7 +243,8 @@ bool FileLock::acquire(const std::string& path, std::string& error) {
     // A file system that has no locks (some network and FUSE ones) still
     // takes the save, as it did before saves were locked.
     if (locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)) locked = 0;
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (locked != 0 || fstat(fd, &held) != 0) {
       error = reason();
       ::close(fd);

@@ -93,7 +93,8 @@ std::uint8_t entryColour(int entry) { return static_cast<std::uint8_t>(100 + ent
 std::vector<std::uint8_t> tailBytes(const std::vector<TailEntry>& entries) {
   std::vector<std::uint8_t> tail(entries.size() * rledat::kScoreRecordBytes);
   for (std::size_t i = 0; i < entries.size(); ++i)
-    rledat::putRecord(tail.data() + i * rledat::kScoreRecordBytes, entries[i].initials, entries[i].units, entries[i].mark);
+    rledat::putRecord(tail.data() + i * rledat::kScoreRecordBytes, entries[i].initials, entries[i].units,
+                      entries[i].mark);
   return tail;
 }
 
@@ -119,8 +120,8 @@ TestArchive::TestArchive(const std::vector<std::uint8_t>& tail) {
   std::vector<std::uint8_t> bytes = dat::serialize(a);
   bytes.resize(rledat::scoreTailOffset(bytes.size()));
   bytes.insert(bytes.end(), tail.begin(), tail.end());
-  std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path_, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TestArchive::~TestArchive() {

@@ -20,8 +20,8 @@ namespace playtest {
 
 // Scripted input.
 using Action = testpc::ScriptedHost::Action;
-Action buttons(int bits);      // the buttons held from now on
-Action mouseAt(int x, int y);  // screen pixels
+Action buttons(int bits);       // the buttons held from now on
+Action mouseAt(int x, int y);   // screen pixels
 Action motion(int dx, int dy);  // mickeys
 Action key(std::uint8_t scan, std::uint8_t ch);
 

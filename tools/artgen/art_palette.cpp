@@ -59,8 +59,7 @@ Triple blend(const std::vector<Triple>& stops, int k, int n) {
   if (seg + 1 >= stops.size()) return stops.back();
   const int frac = num % den;
   Triple out{};
-  for (int c = 0; c < 3; ++c)
-    out[c] = (stops[seg][c] * (den - frac) + stops[seg + 1][c] * frac + den / 2) / den;
+  for (int c = 0; c < 3; ++c) out[c] = (stops[seg][c] * (den - frac) + stops[seg + 1][c] * frac + den / 2) / den;
   return out;
 }
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
+#include "artgen/art_palette.h"
 #include "artgen/canvas.h"
 #include "artgen/grid.h"
-#include "artgen/art_palette.h"
 
 namespace art {
 

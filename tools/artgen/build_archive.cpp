@@ -59,8 +59,8 @@ void checkNoStarColours(const NamedPicture& p, int fieldX0, int fieldY0, int fie
 }
 
 // What the game draws where, for the rules below.
-constexpr int kRockW = 27, kRockH = 23;  // a rock's box, erased when its explosion ends
-constexpr int kShipBlastStep = 22;      // the ship's two explosions, this many rows apart
+constexpr int kRockW = 27, kRockH = 23;                   // a rock's box, erased when its explosion ends
+constexpr int kShipBlastStep = 22;                        // the ship's two explosions, this many rows apart
 constexpr int kWinBoxX0 = 129 - 80, kWinBoxY0 = 93 - 50;  // "You win!!" over the entry screen
 constexpr int kWinBoxX1 = kWinBoxX0 + 8 * 9 + 6, kWinBoxY1 = kWinBoxY0 + 14;
 constexpr double kLeastContrast = 4.5;
@@ -137,7 +137,7 @@ void checkWinBoxClear(const NamedPicture& entry, const std::vector<std::uint8_t>
     for (int x = kWinBoxX0; x <= kWinBoxX1; ++x)
       for (std::uint8_t ink : textInks)
         need(entry.canvas.get(x, y) != ink, entry.name + ": text at " + std::to_string(x) + "," + std::to_string(y) +
-                                                 " lies under the \"You win!!\" box");
+                                                " lies under the \"You win!!\" box");
 }
 
 }  // namespace
@@ -165,7 +165,8 @@ BuiltArchive paintArchive(const ArtSet& art) {
   pics.push_back({"20_ship", art.sprite("ship")});
   pics.push_back({"21_ship_shielded", art.sprite("ship_shielded")});
   for (int k = 0; k < 5; ++k)
-    pics.push_back({std::to_string(rledat::rockEntry(k)) + "_rock" + std::to_string(k), art.sprite("rock_" + std::to_string(k))});
+    pics.push_back(
+        {std::to_string(rledat::rockEntry(k)) + "_rock" + std::to_string(k), art.sprite("rock_" + std::to_string(k))});
   for (int k = 0; k < 5; ++k)
     pics.push_back({std::to_string(rledat::explosionEntry(k)) + "_explosion" + std::to_string(k),
                     art.sprite("explosion_" + std::to_string(k))});
@@ -184,10 +185,8 @@ BuiltArchive paintArchive(const ArtSet& art) {
   for (std::size_t i = 0; i < pics.size(); ++i) {
     const Canvas& c = pics[i].canvas;
     if (const auto problem = imageSizeProblem(c.width(), c.height())) need(false, pics[i].name + " " + *problem);
-    if (i == rledat::kScoreEntryEntry)
-      checkNoStarColours(pics[i], 104, 86, 127, 93);
-    else
-      checkNoStarColours(pics[i], 0, 0, -1, -1);
+    if (i == rledat::kScoreEntryEntry) checkNoStarColours(pics[i], 104, 86, 127, 93);
+    else checkNoStarColours(pics[i], 0, 0, -1, -1);
   }
 
   dat::Archive& a = out.archive;

@@ -32,7 +32,8 @@ std::uint8_t legendColour(std::istringstream& in, const ArtPalette& palette, con
   const Ramp& ramp = palette.ramp(name);
   int k = 0;
   if (in >> k) {
-    if (k < 0 || k >= ramp.count) throw std::runtime_error(where + ": '" + name + "' has no entry " + std::to_string(k));
+    if (k < 0 || k >= ramp.count)
+      throw std::runtime_error(where + ": '" + name + "' has no entry " + std::to_string(k));
   }
   return ramp[k];
 }

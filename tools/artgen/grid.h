@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "artgen/art_palette.h"
 #include "artgen/canvas.h"
 #include "artgen/mask.h"
-#include "artgen/art_palette.h"
 
 namespace art {
 

@@ -108,7 +108,8 @@ bool writePreviews(const BuiltArchive& b, const std::string& dir) {
     sheet.blit(b.pictures[rledat::rockEntry(k)].canvas, 2 + 30 * k, 56);
     sheet.blit(b.pictures[rledat::explosionEntry(k)].canvas, 2 + 30 * k, 82);
   }
-  for (int k = 0; k < 8; ++k) sheet.blit(b.pictures[rledat::shotEntry(k + 1)].canvas, 92 + 26 * (k % 4), 4 + 14 * (k / 4));
+  for (int k = 0; k < 8; ++k)
+    sheet.blit(b.pictures[rledat::shotEntry(k + 1)].canvas, 92 + 26 * (k % 4), 4 + 14 * (k / 4));
   ok &= writePng(dir + "/sheet_sprites.png", sheet, palette, 4);
 
   Canvas level(320, 200);

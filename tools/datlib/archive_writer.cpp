@@ -49,5 +49,4 @@ std::vector<std::uint8_t> serialize(const Archive& archive) {
   return out;
 }
 
-
 }  // namespace dat

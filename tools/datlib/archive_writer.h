@@ -31,5 +31,4 @@ std::vector<std::uint8_t> encodeRle(const std::uint8_t* pixels, std::size_t coun
 
 std::vector<std::uint8_t> serialize(const Archive& archive);
 
-
 }  // namespace dat

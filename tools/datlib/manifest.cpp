@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "datlib/data_error.h"
-#include "shell/image_size.h"
 #include "datlib/text_lines.h"
+#include "shell/image_size.h"
 
 namespace dat {
 

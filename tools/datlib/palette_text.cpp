@@ -29,7 +29,8 @@ rledat::PaletteBytes parsePalette(const std::string& text, const std::string& na
     }
     ++triples;
   });
-  if (triples != rledat::kPaletteColours) throw DataError(name + ": " + std::to_string(triples) + " colours, expected 256");
+  if (triples != rledat::kPaletteColours)
+    throw DataError(name + ": " + std::to_string(triples) + " colours, expected 256");
   return palette;
 }
 

@@ -26,7 +26,7 @@ struct PngContext {
   std::vector<std::uint8_t> output;
   std::vector<png_bytep> rows;
   std::vector<Rgb> colours;
-  bool anyKind = false;      // take true colour and packed indices too
+  bool anyKind = false;         // take true colour and packed indices too
   std::vector<Rgb> truePixels;  // a true-colour picture's pixels
   char error[256] = {};
   char notIndexed[256] = {};
@@ -166,8 +166,8 @@ namespace {
 std::string oversizedChunk(const std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kSignature = 8, kFraming = 12;  // length, type, CRC
   for (std::size_t at = kSignature; bytes.size() - at >= 8;) {
-    const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 |
-                                 bytes[at + 2] << 8 | bytes[at + 3];
+    const std::uint32_t length =
+        static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
     if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4)
       return "a chunk at byte " + std::to_string(at) + " claims " + std::to_string(length) +
              " bytes, more than the file holds";
@@ -220,7 +220,8 @@ Picture decodePngInPalette(const std::vector<std::uint8_t>& bytes, const std::st
   std::array<int, 256> mapped{};
   if (indexed)
     for (std::size_t i = 0; i < 256; ++i) {
-      mapped[i] = i < ctx.colours.size() ? (game[i] == ctx.colours[i] ? static_cast<int>(i) : indexOf(ctx.colours[i])) : -2;
+      mapped[i] =
+          i < ctx.colours.size() ? (game[i] == ctx.colours[i] ? static_cast<int>(i) : indexOf(ctx.colours[i])) : -2;
     }
   for (std::size_t p = 0; p < picture.pixels.size(); ++p) {
     const int index = indexed ? mapped[picture.pixels[p]] : indexOf(ctx.truePixels[p]);

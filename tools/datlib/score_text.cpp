@@ -87,7 +87,8 @@ ScoreTail parseScoreFile(const std::string& text, const std::string& name) {
                       static_cast<std::int32_t>(points / kPointsPerUnit), static_cast<char>(mark[0]));
     ++records;
   });
-  if (records != rledat::kScoreRecords) throw DataError(name + ": " + std::to_string(records) + " scores, expected ten");
+  if (records != rledat::kScoreRecords)
+    throw DataError(name + ": " + std::to_string(records) + " scores, expected ten");
   return tail;
 }
 

@@ -12,9 +12,8 @@ struct Entry {
 
 // Modest scores, so that a fair first game already makes the list.
 constexpr Entry kShipped[rledat::kScoreRecords] = {
-    {"OSP", 25000, '4'}, {"ACE", 21500, '4'}, {"KAR", 18000, '3'}, {"ZAP", 14500, '3'},
-    {"SUN", 11000, '3'}, {"JET", 8500, '2'},  {"ORB", 6000, '2'},  {"MAX", 4500, '2'},
-    {"VGA", 3000, '1'},  {"DOS", 2000, '1'},
+    {"OSP", 25000, '4'}, {"ACE", 21500, '4'}, {"KAR", 18000, '3'}, {"ZAP", 14500, '3'}, {"SUN", 11000, '3'},
+    {"JET", 8500, '2'},  {"ORB", 6000, '2'},  {"MAX", 4500, '2'},  {"VGA", 3000, '1'},  {"DOS", 2000, '1'},
 };
 }  // namespace
 

@@ -63,7 +63,7 @@ int extractArchive(const std::string& file, const std::string& dir) {
       std::fprintf(stderr,
                    "karvosel-dat: warning: %s was there before and is not entry %ld of %s; build will refuse it\n",
                    pathIn(dir, name).c_str(), number, file.c_str());
-  std::printf("%s: %zu entries, palette (text and swatch), scores and manifest written to %s\n", file.c_str(), archive.entries.size(),
-              dir.c_str());
+  std::printf("%s: %zu entries, palette (text and swatch), scores and manifest written to %s\n", file.c_str(),
+              archive.entries.size(), dir.c_str());
   return 0;
 }

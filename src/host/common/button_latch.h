@@ -41,6 +41,7 @@ class ButtonLatch {
       }
     }
   }
+
  private:
   struct Button {
     bool down = false;

@@ -30,8 +30,7 @@ bool encodeScreenshot(const pc::Vga& vga, std::vector<std::uint8_t>& png, std::s
     return false;
   };
   png_alloc_size_t size = 0;
-  if (png_image_write_get_memory_size(image, size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0)
-    return failed();
+  if (png_image_write_get_memory_size(image, size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0) return failed();
   png.resize(size);
   if (png_image_write_to_memory(&image, png.data(), &size, 0, rows.data(), pc::kScreenWidth * 3, nullptr) == 0)
     return failed();

@@ -94,7 +94,8 @@ class Reader {
     if (!varint(n)) return false;
     if (n > limit) return fail(what, at);
     if (bytes_.size() - pos_ < n) return fail("a field runs past the end", at);
-    out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
+    out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
+               bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
     pos_ += n;
     return true;
   }
@@ -205,7 +206,8 @@ bool readEnd(Reader& r, Demo& d) {
   if ((d.end.how == DemoEnd::How::host) != (d.end.hostCall != 0)) return r.fail("an end without its call", at);
   if (status > 255) return r.fail("an exit status out of range", at);
   d.end.status = static_cast<int>(status);
-  if (!d.checkpoints.empty() && d.checkpoints.back().frame > d.end.frame) return r.fail("a checkpoint after the end", at);
+  if (!d.checkpoints.empty() && d.checkpoints.back().frame > d.end.frame)
+    return r.fail("a checkpoint after the end", at);
   if (answers != d.end.answerCount) return r.fail("an answer count that does not match the answers", at);
   return true;
 }

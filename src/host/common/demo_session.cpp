@@ -47,9 +47,7 @@ const char* pollName(pc::InputPoll poll) {
 
 }  // namespace
 
-bool wantsDemo(const Options& options) {
-  return options.recordFile || options.playbackFile || options.timedemoFile;
-}
+bool wantsDemo(const Options& options) { return options.recordFile || options.playbackFile || options.timedemoFile; }
 
 // Passes every call of the PC on to the front end's host, telling the
 // session first. Calls after the one the run ended in (the text mode of the
@@ -103,8 +101,8 @@ DemoSession::~DemoSession() = default;
 
 pc::Host& DemoSession::host() { return *frontEnd_; }
 
-std::unique_ptr<DemoSession> DemoSession::open(const Options& options, const std::string& dataFile,
-                                               pc::Host& frontEnd, int& status) {
+std::unique_ptr<DemoSession> DemoSession::open(const Options& options, const std::string& dataFile, pc::Host& frontEnd,
+                                               int& status) {
   Kind kind = Kind::record;
   std::string file;
   if (options.recordFile) {
@@ -243,8 +241,8 @@ std::optional<std::uint64_t> DemoSession::replay(pc::InputPoll poll) {
     leaveSync(pc::machine().frame(), "the game asks for more answers than were recorded");
   }
   if (answer->kind != poll) {
-    leaveSync(pc::machine().frame(), std::string("the game asks ") + pollName(poll) + " where the recording has " +
-                                         pollName(answer->kind));
+    leaveSync(pc::machine().frame(),
+              std::string("the game asks ") + pollName(poll) + " where the recording has " + pollName(answer->kind));
   }
   if (poll == pc::InputPoll::mouseState) {
     // The game never sees the driver's cursor now, but a window draws it:
@@ -301,8 +299,7 @@ int DemoSession::finishRecording(std::optional<int> status) {
 
 int DemoSession::finishReplay(std::optional<int> status) {
   // The game's own time: the replay's checks of its state are not counted.
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_ - checking_).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_ - checking_).count();
   const std::uint64_t frame = pc::poweredOn() ? pc::machine().frame() : 0;
   bool stoppedEarly = false;
   if (!leftSyncAt_ && !reachedEnd_) {
@@ -319,7 +316,7 @@ int DemoSession::finishReplay(std::optional<int> status) {
     }
   }
   if (kind_ == Kind::timedemo) {
-    const std::string how = leftSyncAt_ ? "out of sync at frame " + std::to_string(*leftSyncAt_)
+    const std::string how = leftSyncAt_    ? "out of sync at frame " + std::to_string(*leftSyncAt_)
                             : stoppedEarly ? "stopped before its end"
                                            : "in sync";
     std::printf("timedemo %s: %" PRIu64 " frames in %.3f s, %.0f frames/s, %s\n", demoFile_.c_str(), frame, seconds,

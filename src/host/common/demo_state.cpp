@@ -10,8 +10,7 @@
 namespace host {
 namespace {
 
-std::uint64_t hashOf(const GameState& state, const std::uint8_t* window, const std::uint8_t* colours,
-                     std::size_t n) {
+std::uint64_t hashOf(const GameState& state, const std::uint8_t* window, const std::uint8_t* colours, std::size_t n) {
   std::uint64_t h = hash64(replayStateJson(state));
   h = hash64(window, pc::kWindowSize, h);
   return hash64(colours, n, h);

@@ -2,12 +2,11 @@
 #include "host/common/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -59,8 +58,8 @@ const CLI::Validator speedFactor(
     },
     "");
 
-const CLI::Validator fileName(
-    [](std::string& s) { return s.empty() ? badValue(s, "a file name") : std::string(); }, "");
+const CLI::Validator fileName([](std::string& s) { return s.empty() ? badValue(s, "a file name") : std::string(); },
+                              "");
 
 // The usage line first, each option under its names alone (a flag and its
 // opposite side by side), one blank line between groups.
@@ -123,48 +122,82 @@ struct CommandLine {
     app.add_flag("-h,--help", o.help, "this text")->configurable(false);
     app.add_flag("--version", o.version, "print the game's banner and the port's version")->configurable(false);
     app.add_option("--data", o.dataFile, "the data file (default KARVOSEL.DAT)")
-        ->type_name("FILE")->check(fileName)->configurable(false);
+        ->type_name("FILE")
+        ->check(fileName)
+        ->configurable(false);
     app.add_option("--config", o.configFile, "read and remember the settings in FILE")
-        ->type_name("FILE")->check(fileName)->configurable(false);
+        ->type_name("FILE")
+        ->check(fileName)
+        ->configurable(false);
     app.add_flag("--no-config", o.noConfig, "read and remember no settings")->configurable(false);
 
     const char* headless = "Headless runs (no window, no sound, on the virtual clock)";
     app.add_flag("--headless", o.headless, "run without window or sound")->group(headless)->configurable(false);
     app.add_option("--script", o.scriptFile, "input and captures, one event a line (below)")
-        ->type_name("FILE")->check(fileName)->group(headless)->configurable(false);
+        ->type_name("FILE")
+        ->check(fileName)
+        ->group(headless)
+        ->configurable(false);
     app.add_option("--max-frames", o.maxFrames,
                    "stop at frame N with status 3 (default 100000;\nnone for a demo played back)")
-        ->type_name("N")->check(frameCount)->group(headless)->configurable(false);
+        ->type_name("N")
+        ->check(frameCount)
+        ->group(headless)
+        ->configurable(false);
     app.add_option("--tone-log", o.toneLog, "one line a tone: start us, divisor, duration us")
-        ->type_name("FILE")->check(fileName)->group(headless)->configurable(false);
+        ->type_name("FILE")
+        ->check(fileName)
+        ->group(headless)
+        ->configurable(false);
 
     const char* window = "The window";
     app.add_flag("--fullscreen,!--windowed", o.fullscreen, "fill the screen, or not")->group(window);
     app.add_option("--scale", o.scale, "window size as N x 320x240 (320x200 with --no-aspect)")
-        ->type_name("1..16")->check(wholeNumber(1, 16))->group(window);
+        ->type_name("1..16")
+        ->check(wholeNumber(1, 16))
+        ->group(window);
     app.add_flag("--aspect,!--no-aspect", o.aspect, "the 4:3 picture (default), or square pixels")->group(window);
-    app.add_option("--scaling", o.scaling,
-                   "even: every game pixel the same size, the largest\n4:3 picture (default); integer: whole multiples\n"
-                   "with borders; fit: the whole window")
-        ->type_name("MODE")->check(CLI::IsMember({"even", "integer", "fit"}))->group(window);
-    app.add_option("--renderer", o.renderer,
-                   "auto: the graphics card where the machine has one,\nelse software (default); gpu; software: no OpenGL")
-        ->type_name("WAY")->check(CLI::IsMember({"auto", "gpu", "software"}))->group(window);
+    app.add_option(
+           "--scaling", o.scaling,
+           "even: every game pixel the same size, the largest\n4:3 picture (default); integer: whole multiples\n"
+           "with borders; fit: the whole window")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"even", "integer", "fit"}))
+        ->group(window);
+    app.add_option(
+           "--renderer", o.renderer,
+           "auto: the graphics card where the machine has one,\nelse software (default); gpu; software: no OpenGL")
+        ->type_name("WAY")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}))
+        ->group(window);
     app.add_option("--mouse-speed", o.mouseSpeed, "mouse motion factor (default 1.0)")
-        ->type_name("F")->check(speedFactor)->group(window);
+        ->type_name("F")
+        ->check(speedFactor)
+        ->group(window);
     app.add_option("--volume", o.volume, "speaker volume (default 80)")
-        ->type_name("0..100")->check(wholeNumber(0, 100))->group(window);
+        ->type_name("0..100")
+        ->check(wholeNumber(0, 100))
+        ->group(window);
     app.add_flag("--mute,!--no-mute", o.mute, "no sound, or sound")->group(window);
 
     const char* demos = "Demos";
     app.add_option("--record", o.recordFile, "record a game as it is played (window or headless)")
-        ->type_name("FILE")->check(fileName)->group(demos)->configurable(false);
+        ->type_name("FILE")
+        ->check(fileName)
+        ->group(demos)
+        ->configurable(false);
     app.add_option("--playback", o.playbackFile, "play a recorded game back, in the window or --headless")
-        ->type_name("FILE")->check(fileName)->group(demos)->configurable(false);
+        ->type_name("FILE")
+        ->check(fileName)
+        ->group(demos)
+        ->configurable(false);
     app.add_option("--timedemo", o.timedemoFile,
                    "play a recorded game back headless as fast as\npossible and print the frames per second and\n"
                    "whether it stayed in sync")
-        ->type_name("FILE")->check(fileName)->group(demos)->configurable(false);
+        ->type_name("FILE")
+        ->check(fileName)
+        ->group(demos)
+        ->configurable(false);
   }
 
   // The words after the program name and the mode, for CLI11 (which wants

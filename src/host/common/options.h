@@ -32,8 +32,8 @@ struct Options {
   bool fullscreen = false;
   int scale = 0;  // 0: the largest that fits the desktop
   bool aspect = true;
-  std::string scaling = "even";     // even, integer or fit
-  std::string renderer = "auto";    // auto, gpu or software
+  std::string scaling = "even";   // even, integer or fit
+  std::string renderer = "auto";  // auto, gpu or software
   double mouseSpeed = 1.0;
   int volume = 80;
   bool mute = false;
@@ -54,8 +54,8 @@ struct ConfigText {
 // command line wins. On a bad command line returns nullopt and fills
 // `error` with a one-line reason. A config file that cannot be read whole
 // is left out: `warning` then names its first bad line and the reason.
-std::optional<Options> parseOptions(int argc, char** argv, std::string& error,
-                                    const ConfigText* config = nullptr, std::string* warning = nullptr);
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error, const ConfigText* config = nullptr,
+                                    std::string* warning = nullptr);
 
 // The text of --help.
 std::string usageText();

@@ -179,9 +179,8 @@ std::optional<Script> parseScript(std::string_view text, std::string& error) {
       return std::nullopt;
     }
     if (!script.events.empty() && event.frame < script.events.back().frame) {
-      error = "line " + std::to_string(number) + ": frame " + std::to_string(event.frame) +
-              " goes back before frame " + std::to_string(script.events.back().frame) + " of line " +
-              std::to_string(script.events.back().line);
+      error = "line " + std::to_string(number) + ": frame " + std::to_string(event.frame) + " goes back before frame " +
+              std::to_string(script.events.back().frame) + " of line " + std::to_string(script.events.back().line);
       return std::nullopt;
     }
     script.events.push_back(std::move(event));

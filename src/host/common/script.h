@@ -28,8 +28,8 @@ struct ScriptEvent {
   pc::Frame frame = 0;
   Kind kind = Kind::quit;
   int line = 0;
-  int button = 0;    // press, release: the driver's button bit (0 left, 1 right, 2 middle)
-  int x = 0, y = 0;  // move: mickeys; cursor: screen pixel
+  int button = 0;                   // press, release: the driver's button bit (0 left, 1 right, 2 middle)
+  int x = 0, y = 0;                 // move: mickeys; cursor: screen pixel
   std::vector<pc::Keystroke> keys;  // key, type
   std::string file;                 // captures
 };

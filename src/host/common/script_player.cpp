@@ -29,12 +29,8 @@ void ScriptPlayer::apply(pc::Machine& pc, const ScriptEvent& event) {
   std::string error;
   switch (event.kind) {
     case ScriptEvent::Kind::press:
-    case ScriptEvent::Kind::release:
-      pc.mouse.setButton(event.button, event.kind == ScriptEvent::Kind::press);
-      break;
-    case ScriptEvent::Kind::move:
-      pc.mouse.move(event.x, event.y);
-      break;
+    case ScriptEvent::Kind::release: pc.mouse.setButton(event.button, event.kind == ScriptEvent::Kind::press); break;
+    case ScriptEvent::Kind::move: pc.mouse.move(event.x, event.y); break;
     case ScriptEvent::Kind::cursor:
       // The driver's horizontal unit is half a pixel in mode 13h.
       pc.mouse.setPosition(2 * event.x, event.y);
@@ -51,8 +47,7 @@ void ScriptPlayer::apply(pc::Machine& pc, const ScriptEvent& event) {
     case ScriptEvent::Kind::state:
       if (!writeTextFile(gameStateJson(game), event.file, error)) captureFailed(event, error);
       break;
-    case ScriptEvent::Kind::quit:
-      pc::requestQuit();
+    case ScriptEvent::Kind::quit: pc::requestQuit();
   }
 }
 

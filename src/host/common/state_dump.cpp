@@ -46,10 +46,11 @@ class JsonWriter {
     if constexpr (std::is_same_v<T, HighScoreTable>) {
       // Parallel arrays, written entry by entry.
       lines(std::size(v.points), [&](std::size_t i) {
-        fields(v, [i](const auto& column) -> const auto& { return column[i]; });
+        fields(
+            v, [i](const auto& column) -> const auto& { return column[i]; });
       });
-    } else if constexpr (std::is_array_v<T> && (std::is_class_v<std::remove_extent_t<T>> ||
-                                                 std::is_array_v<std::remove_extent_t<T>>)) {
+    } else if constexpr (std::is_array_v<T> &&
+                         (std::is_class_v<std::remove_extent_t<T>> || std::is_array_v<std::remove_extent_t<T>>)) {
       lines(std::extent_v<T>, [&](std::size_t i) { value(v[i]); });
     } else {
       value(v);
@@ -81,10 +82,12 @@ class JsonWriter {
       out_ += v != nullptr ? "true" : "false";
     } else if constexpr (std::is_same_v<T, Image>) {
       // A slot's size and whether it is loaded; its pixels are the picture's.
-      fields(v, [](const auto& field) -> const auto& { return field; }, &v.pixels);
+      fields(
+          v, [](const auto& field) -> const auto& { return field; }, &v.pixels);
     } else {
       static_assert(std::is_class_v<T>);
-      fields(v, [](const auto& field) -> const auto& { return field; });
+      fields(
+          v, [](const auto& field) -> const auto& { return field; });
     }
   }
 

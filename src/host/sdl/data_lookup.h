@@ -18,11 +18,11 @@ namespace host::window {
 inline constexpr const char* kDataFileName = "KARVOSEL.DAT";
 
 struct DataPlaces {
-  std::optional<std::string> option;    // --data
-  std::string workingDir = ".";         // where the game's own lookup looks
-  std::string xdgDataHome;              // $XDG_DATA_HOME, may be empty
-  std::string home;                     // $HOME, may be empty
-  std::vector<std::string> installed;   // where the installed archive may be, first first
+  std::optional<std::string> option;   // --data
+  std::string workingDir = ".";        // where the game's own lookup looks
+  std::string xdgDataHome;             // $XDG_DATA_HOME, may be empty
+  std::string home;                    // $HOME, may be empty
+  std::vector<std::string> installed;  // where the installed archive may be, first first
 };
 
 struct DataChoice {

@@ -163,10 +163,8 @@ std::vector<Rect> Display::scaleInto(std::uint32_t* out, int pitch, const Rect& 
 }
 
 void Display::render(const std::vector<RowChange>* changed) {
-  if (renderer_)
-    renderGpu();
-  else
-    renderSoftware(changed);
+  if (renderer_) renderGpu();
+  else renderSoftware(changed);
 }
 
 void Display::renderSoftware(const std::vector<RowChange>* changed) {
@@ -188,8 +186,7 @@ void Display::renderSoftware(const std::vector<RowChange>* changed) {
     scratch_.resize(static_cast<std::size_t>(r.w) * r.h);
     made = scaleInto(scratch_.data(), r.w, r, nullptr);
     auto* origin = static_cast<std::uint8_t*>(s->pixels) + r.y * s->pitch + r.x * s->format->BytesPerPixel;
-    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, scratch_.data(), r.w * 4, s->format->format, origin,
-                      s->pitch);
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, scratch_.data(), r.w * 4, s->format->format, origin, s->pitch);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   wholeWindow_ = false;

@@ -36,10 +36,8 @@ void RowChange::add(Span s) {
   // Join what overlaps or nearly touches, then the closest pair while too many.
   std::size_t m = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (m > 0 && all[i].first - all[m - 1].end <= kJoin)
-      all[m - 1] = all[m - 1].with(all[i]);
-    else
-      all[m++] = all[i];
+    if (m > 0 && all[i].first - all[m - 1].end <= kJoin) all[m - 1] = all[m - 1].with(all[i]);
+    else all[m++] = all[i];
   }
   const auto gapAfter = [&](std::size_t i) { return all[i + 1].first - all[i].end; };
   while (m > static_cast<std::size_t>(kMost)) {

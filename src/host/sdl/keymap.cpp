@@ -36,7 +36,8 @@ std::optional<pc::Keystroke> keystrokeForKey(SDL_Keycode key, Uint16 mod) {
     case SDLK_RIGHT: return keyByName("right");
     default: break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return pc::Keystroke{static_cast<std::uint8_t>(scan::kF1 + (key - SDLK_F1)), 0};
+  if (key >= SDLK_F1 && key <= SDLK_F10)
+    return pc::Keystroke{static_cast<std::uint8_t>(scan::kF1 + (key - SDLK_F1)), 0};
   return std::nullopt;
 }
 

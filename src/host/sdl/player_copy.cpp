@@ -75,7 +75,8 @@ std::string describeCopy(const CopyOutcome& outcome, const std::string& copy) {
   switch (outcome.kind) {
     case Kind::kept: return {};
     case Kind::made: return "made your own copy of the game data, " + copy;
-    case Kind::refreshed: return "the installed game data is new: your copy " + copy + " follows it, with your high scores";
+    case Kind::refreshed:
+      return "the installed game data is new: your copy " + copy + " follows it, with your high scores";
     case Kind::failed: break;
   }
   return "cannot bring your own copy of the game data up to date: " + outcome.error;

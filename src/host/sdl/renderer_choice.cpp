@@ -25,8 +25,8 @@ const char* rendererName(Renderer r) {
 
 bool isHardwareDriver(std::string_view driver) {
   static constexpr std::array<std::string_view, 16> kHardware = {
-      "i915",  "xe",       "amdgpu", "radeon", "nouveau", "nvidia", "nvidia-drm", "msm",
-      "panfrost", "panthor", "lima", "v3d",    "vc4",     "etnaviv", "asahi",     "mali"};
+      "i915",     "xe",      "amdgpu", "radeon", "nouveau", "nvidia",  "nvidia-drm", "msm",
+      "panfrost", "panthor", "lima",   "v3d",    "vc4",     "etnaviv", "asahi",      "mali"};
   for (std::string_view h : kHardware)
     if (driver == h) return true;
   return false;

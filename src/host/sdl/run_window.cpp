@@ -28,15 +28,16 @@ int runWindowed(const Options& options) {
     return 1;
   int status = 0;
   {
-  window::WindowHost host(options);
-  if (data.source == window::DataChoice::Source::userCopy && !data.installed.empty()) {
-    host.whenOpen([&data] {
-      const std::string said = window::describeCopy(window::followInstalled(data.installed, data.userCopy), data.userCopy);
-      if (!said.empty()) std::fprintf(stderr, "karvosel: %s\n", said.c_str());
-    });
-  }
-  status = runGame(host, data.path, options);
-  rememberChanges(options, host.changedSettings());
+    window::WindowHost host(options);
+    if (data.source == window::DataChoice::Source::userCopy && !data.installed.empty()) {
+      host.whenOpen([&data] {
+        const std::string said =
+            window::describeCopy(window::followInstalled(data.installed, data.userCopy), data.userCopy);
+        if (!said.empty()) std::fprintf(stderr, "karvosel: %s\n", said.c_str());
+      });
+    }
+    status = runGame(host, data.path, options);
+    rememberChanges(options, host.changedSettings());
   }
   // The game's own message for a table it could not write is out; the
   // file and the reason follow it.

@@ -128,10 +128,8 @@ std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out
       std::uint32_t* dst = out + y * static_cast<std::size_t>(pitch) + cols.first;
       const std::size_t n = static_cast<std::size_t>(cols.end - cols.first);
       const std::uint32_t* a = wide_.data() + static_cast<std::size_t>(t.a) * w + cols.first;
-      if (t.weight == 0)
-        std::memcpy(dst, a, n * sizeof *dst);
-      else
-        mixRow(a, wide_.data() + static_cast<std::size_t>(t.b) * w + cols.first, t.weight, dst, static_cast<int>(n));
+      if (t.weight == 0) std::memcpy(dst, a, n * sizeof *dst);
+      else mixRow(a, wide_.data() + static_cast<std::size_t>(t.b) * w + cols.first, t.weight, dst, static_cast<int>(n));
     }
     std::swap(above, here);
   }

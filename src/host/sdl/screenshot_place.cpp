@@ -47,7 +47,8 @@ bool usable(const fs::path& dir) {
 }  // namespace
 
 ShotPlaces shotPlaces() {
-  return {envOrEmpty("XDG_PICTURES_DIR"), envOrEmpty("XDG_CONFIG_HOME"), envOrEmpty("XDG_DATA_HOME"), envOrEmpty("HOME")};
+  return {envOrEmpty("XDG_PICTURES_DIR"), envOrEmpty("XDG_CONFIG_HOME"), envOrEmpty("XDG_DATA_HOME"),
+          envOrEmpty("HOME")};
 }
 
 fs::path screenshotFolder(const ShotPlaces& p) {
@@ -68,10 +69,8 @@ std::string screenshotName(std::time_t when, int n) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   char name[64];
-  if (n > 1)
-    std::snprintf(name, sizeof name, "karvosel-%s-%d.png", stamp, n);
-  else
-    std::snprintf(name, sizeof name, "karvosel-%s.png", stamp);
+  if (n > 1) std::snprintf(name, sizeof name, "karvosel-%s-%d.png", stamp, n);
+  else std::snprintf(name, sizeof name, "karvosel-%s.png", stamp);
   return name;
 }
 

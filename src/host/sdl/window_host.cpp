@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "host/common/capture.h"
+#include "host/common/cursor_arrow.h"
 #include "host/common/hand_motion.h"
 #include "host/common/run_game.h"
-#include "host/common/cursor_arrow.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/screenshot_place.h"
 #include "pc/dos.h"
@@ -193,10 +193,8 @@ void WindowHost::togglePause(pc::Machine& pc) {
 void WindowHost::applyFreeze(pc::Machine& pc) {
   const auto now = Clock::now();
   const bool still = frozen();
-  if (still)
-    pacer_.freeze(now);
-  else
-    pacer_.thaw(now);
+  if (still) pacer_.freeze(now);
+  else pacer_.thaw(now);
   SDL_SetRelativeMouseMode(still ? SDL_FALSE : SDL_TRUE);
   if (!still) mickeys_.clearFractions();
   sound_.pause(still);
@@ -232,7 +230,9 @@ void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
       if (!e.repeat && focused_) togglePause(pc);
       return;
     case Shortcut::volumeDown:
-    case Shortcut::volumeUp: changeVolume(shortcutFor(e.keysym.sym, e.keysym.mod) == Shortcut::volumeUp ? 10 : -10); return;
+    case Shortcut::volumeUp:
+      changeVolume(shortcutFor(e.keysym.sym, e.keysym.mod) == Shortcut::volumeUp ? 10 : -10);
+      return;
     case Shortcut::none: break;
   }
   if (frozen()) return;

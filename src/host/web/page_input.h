@@ -21,8 +21,8 @@ class PageInput {
   PageInput& operator=(const PageInput&) = delete;
 
   struct Taken {
-    int dx = 0, dy = 0;                           // CSS pixels
-    std::vector<std::pair<int, bool>> buttons;    // driver bit, down
+    int dx = 0, dy = 0;                         // CSS pixels
+    std::vector<std::pair<int, bool>> buttons;  // driver bit, down
     std::vector<pc::Keystroke> keys;
     std::uint8_t shiftFlags = 0;
   };

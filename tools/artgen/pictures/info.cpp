@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "artgen/detmath.h"
-#include "artgen/pictures/planet_surfaces.h"
 #include "artgen/pictures/pictures.h"
+#include "artgen/pictures/planet_surfaces.h"
 #include "artgen/pictures/scenery.h"
 #include "artgen/text.h"
 
@@ -74,9 +74,7 @@ Canvas drawInfoPage(const ArtSet& art) {
   int y = 28;
   for (const Line& line : kPage) {
     switch (line.style) {
-      case Style::gap:
-        y += kGap;
-        continue;
+      case Style::gap: y += kGap; continue;
       case Style::heading: {
         paintShadowText(c, romText(line.text), kMargin, y, headColour, shadow);
         const int end = kMargin + romTextWidth(line.text) + 4;
@@ -95,9 +93,7 @@ Canvas drawInfoPage(const ArtSet& art) {
         y += 1;
         break;
       }
-      case Style::body:
-        paintShadowText(c, romText(line.text), kMargin, y, bodyColour, shadow);
-        break;
+      case Style::body: paintShadowText(c, romText(line.text), kMargin, y, bodyColour, shadow); break;
       case Style::control: {
         paintShadowText(c, romText(line.text), kMargin + 8, y, keyColour, shadow);
         const int actionX = kMargin + 8 + 8 * 14;

@@ -57,8 +57,7 @@ Canvas drawIntro(const ArtSet& art) {
   }
 
   const std::string byline = "v1.01 by Ostrevane's Pellion";
-  paintShadowText(c, romText(byline), (320 - romTextWidth(byline)) / 2, 74, art.ramp("ice")[14],
-                  art.ramp("night")[0]);
+  paintShadowText(c, romText(byline), (320 - romTextWidth(byline)) / 2, 74, art.ramp("ice")[14], art.ramp("night")[0]);
 
   paintClimbingShip(c, art, 44, 108, 26);
 

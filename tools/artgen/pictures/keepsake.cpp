@@ -2,8 +2,8 @@
 // Entry 11: in the file but never shown. Scuur, the planet past the last
 // level, which no pilot has reached.
 #include "artgen/detmath.h"
-#include "artgen/pictures/planet_surfaces.h"
 #include "artgen/pictures/pictures.h"
+#include "artgen/pictures/planet_surfaces.h"
 #include "artgen/pictures/scenery.h"
 #include "artgen/text.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: CC0-1.0
 // One function per picture of the data file.
 #pragma once
-#include "artgen/art_set.h"
-#include "artgen/canvas.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "artgen/art_set.h"
+#include "artgen/canvas.h"
 
 namespace art {
 

@@ -74,7 +74,8 @@ std::uint8_t mermoreSurface(const ArtSet& art, const SpherePoint& p) {
   const double polar = (p.ny < 0 ? -p.ny : p.ny) + 0.12 * (land - 0.5);
   if (polar > 0.88) return art.ramp("ice").dithered(0.25 + 0.72 * day, p.x, p.y);
   const double cover = smoothstep(0.52, 0.66, cloud);
-  if (cover > bayer4(p.x + 1, p.y + 2)) return art.ramp("ice").dithered(0.1 + 0.85 * day * (0.6 + 0.4 * cover), p.x, p.y);
+  if (cover > bayer4(p.x + 1, p.y + 2))
+    return art.ramp("ice").dithered(0.1 + 0.85 * day * (0.6 + 0.4 * cover), p.x, p.y);
   if (land > 0.56) {
     const double dry = fbm3(p.nx * 4, p.ny * 4, p.nz * 4, 3, 505);
     const Shades& ground = smoothstep(0.54, 0.64, dry) > bayer4(p.x + 3, p.y) ? desert : forest;
@@ -101,8 +102,7 @@ std::uint8_t blasteelSurface(const ArtSet& art, const SpherePoint& p) {
     const double edge = (belt < 0 ? -belt : belt) > 0.055 ? 0.8 : 0.45;
     return art.ramp("steel").dithered(day * edge * 0.8, p.x, p.y);
   }
-  if (seam && day < 0.22 && (hash3(floorI(lon * 5), floorI(lat * 5), 1, 613) & 7) == 0)
-    return art.ramp("gold")[12];
+  if (seam && day < 0.22 && (hash3(floorI(lon * 5), floorI(lat * 5), 1, 613) & 7) == 0) return art.ramp("gold")[12];
   const double metal = (0.72 + 0.2 * plate) * (seam ? 0.6 : 1.0) + craterShade(p, craters.at, 9);
   const Shades s = shades(art, {{"night", 2, 6}, {"steel", 3, 13}, {"violet", 8, 8}});
   return s.dithered(clamp01(day * metal), p.x, p.y);

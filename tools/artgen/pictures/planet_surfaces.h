@@ -24,5 +24,4 @@ std::uint8_t exiusSurface(const ArtSet& art, const SpherePoint& p);     // molte
 // Planet k in level order, 0 for Cronopia.
 SurfaceFn planetSurface(int k);
 
-
 }  // namespace art

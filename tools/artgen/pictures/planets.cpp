@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "artgen/detmath.h"
-#include "artgen/pictures/planet_surfaces.h"
 #include "artgen/pictures/pictures.h"
+#include "artgen/pictures/planet_surfaces.h"
 #include "artgen/pictures/scenery.h"
 
 namespace art {
@@ -26,13 +26,13 @@ struct Look {
   std::vector<RampPart> haloShades;
 };
 const Look kLooks[kPlanetCount] = {
-    {40, 0, {}},                                // Cronopia, whose ring is its glory
-    {48, 8, {{"blue", 3, 11}, {"ice", 9, 12}}}, // Mermore
-    {46, 4, {{"blue", 2, 7}}},                  // Blasteel
-    {40, 0, {}},                                // Luna
-    {50, 7, {{"green", 2, 10}}},              // Ophius
-    {44, 7, {{"ice", 2, 11}}},                  // Tenopia
-    {54, 6, {{"red", 2, 9}, {"fire", 7, 10}}},  // Exius
+    {40, 0, {}},                                 // Cronopia, whose ring is its glory
+    {48, 8, {{"blue", 3, 11}, {"ice", 9, 12}}},  // Mermore
+    {46, 4, {{"blue", 2, 7}}},                   // Blasteel
+    {40, 0, {}},                                 // Luna
+    {50, 7, {{"green", 2, 10}}},                 // Ophius
+    {44, 7, {{"ice", 2, 11}}},                   // Tenopia
+    {54, 6, {{"red", 2, 9}, {"fire", 7, 10}}},   // Exius
 };
 
 // Cronopia's ring: its plane seen at a slant and turned a little.
@@ -74,8 +74,8 @@ Canvas drawPlanet(const ArtSet& art, int k, const Canvas& backdrop, DiscBox* dis
   if (look.halo > 0) paintHalo(c, cx, cy, look.radius, look.halo, shades(art, look.haloShades), kLightX, kLightY);
   if (ringed) paintRingHalf(c, art, ring, cx, cy, false);
   const SurfaceFn surface = planetSurface(k);
-  paintSphere(c, cx, cy, look.radius, kLightX, kLightY, kLightZ, [&](const SpherePoint& p) { return surface(art, p); },
-              disc);
+  paintSphere(
+      c, cx, cy, look.radius, kLightX, kLightY, kLightZ, [&](const SpherePoint& p) { return surface(art, p); }, disc);
   if (ringed) paintRingHalf(c, art, ring, cx, cy, true);
   return c;
 }

@@ -31,10 +31,10 @@ Shades shades(const ArtSet& art, const std::vector<RampPart>& parts);
 // the clouds by place (0 none, 1 full).
 struct SkyStyle {
   std::uint32_t seed = 1;
-  double scale = 70;      // pixels per noise cell
-  double haze = 0.15;     // brightness of the bare sky at its brightest row
+  double scale = 70;   // pixels per noise cell
+  double haze = 0.15;  // brightness of the bare sky at its brightest row
   bool hazeAtBottom = true;
-  double glow = 0.62;      // brightness of the densest cloud
+  double glow = 0.62;  // brightness of the densest cloud
 };
 void paintSky(Canvas& c, const ArtSet& art, const SkyStyle& style, const std::function<double(int, int)>& cloud);
 
@@ -60,10 +60,10 @@ struct DiscBox {
 
 // A point on a lit sphere, as its surface colour function sees it.
 struct SpherePoint {
-  int x, y;          // canvas pixel
-  double nx, ny, nz; // unit normal, z towards the viewer, y down
-  double light;      // 0 on the night side, 1 facing the light
-  double edge;       // 0 at the centre of the disc, 1 at its rim
+  int x, y;           // canvas pixel
+  double nx, ny, nz;  // unit normal, z towards the viewer, y down
+  double light;       // 0 on the night side, 1 facing the light
+  double edge;        // 0 at the centre of the disc, 1 at its rim
 };
 // Light comes from (lx, ly, lz), normalised inside.
 // The sphere is r rows high and kPixelAspect times as wide, round on
@@ -80,8 +80,7 @@ void paintClimbingShip(Canvas& c, const ArtSet& art, int x, int y, int trail);
 enum class Metal { chrome, gold };
 // Letters filled with a reflecting gradient, a dark outline round them and a
 // soft glow beyond it.
-void paintChromeText(Canvas& c, const ArtSet& art, const Mask& letters, int x, int y, Metal metal,
-                     bool glow = true);
+void paintChromeText(Canvas& c, const ArtSet& art, const Mask& letters, int x, int y, Metal metal, bool glow = true);
 // Text with a one-pixel shadow down and right.
 void paintShadowText(Canvas& c, const Mask& letters, int x, int y, std::uint8_t fg, std::uint8_t shadow);
 

@@ -42,7 +42,7 @@ Canvas drawScoreList(const ArtSet& art) {
   // Places 1 to 10 beside the panel, the first three in gold, silver and bronze.
   for (int i = 0; i < 10; ++i) {
     const std::string place = std::to_string(i + 1) + ".";
-    const std::uint8_t colour = i == 0 ? art.ramp("gold")[14]
+    const std::uint8_t colour = i == 0   ? art.ramp("gold")[14]
                                 : i == 1 ? art.ramp("steel")[14]
                                 : i == 2 ? art.ramp("rock")[12]
                                          : art.ramp("ice")[11];

@@ -33,8 +33,7 @@ void paintButton(Canvas& c, const ArtSet& art, int top, const std::string& label
   // contrast of at least 4.5 to 1, and the lit one glows on it.
   const Ramp& steel = art.ramp("steel");
   for (int y = top + 2; y <= bottom - 2; ++y)
-    for (int x = kLeft + 2; x <= kRight - 2; ++x)
-      c.set(x, y, steel.nearest(0.86 - 0.12 * (y - top) / kButtonHeight));
+    for (int x = kLeft + 2; x <= kRight - 2; ++x) c.set(x, y, steel.nearest(0.86 - 0.12 * (y - top) / kButtonHeight));
   paintBevel(c, art, kLeft, top, kRight, bottom, 2, true);
   const Mask text = boldText(label);
   const int tx = (kLeft + kRight + 1 - text.width) / 2, ty = top + 3;
@@ -50,14 +49,7 @@ void paintButton(Canvas& c, const ArtSet& art, int top, const std::string& label
 
 void paintInfoIcon(Canvas& c, const ArtSet& art, std::uint8_t lamp) {
   static constexpr const char* kIcon[8] = {
-      "..oooooo..",
-      ".o......o.",
-      "o...ii...o",
-      "o........o",
-      "o...ii...o",
-      "o...ii...o",
-      ".o..ii..o.",
-      "..oooooo..",
+      "..oooooo..", ".o......o.", "o...ii...o", "o........o", "o...ii...o", "o...ii...o", ".o..ii..o.", "..oooooo..",
   };
   const Ramp& steel = art.ramp("steel");
   for (int y = 0; y < 8; ++y)
