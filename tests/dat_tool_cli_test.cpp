@@ -80,7 +80,7 @@ class DatTool : public testpc::PcTest {
 
   // A small archive with a tail that text must carry faithfully: zero bytes,
   // blanks, '#', '\', bytes above 7Fh and negative points.
-  static dat::Archive smallArchive() {
+  static dat::Archive awkwardArchive() {
     dat::Archive a;
     a.magic = {'R', 'L', 'E', 'D', 'A', 'T'};
     a.word6 = 0xA55A;
@@ -99,9 +99,9 @@ class DatTool : public testpc::PcTest {
     return a;
   }
 
-  fs::path writeSmallArchive(const std::string& name) {
+  fs::path writeAwkwardArchive(const std::string& name) {
     const fs::path path = dir / name;
-    writeBytes(path, dat::serialize(smallArchive()));
+    writeBytes(path, dat::serialize(awkwardArchive()));
     return path;
   }
 
@@ -118,10 +118,10 @@ class DatTool : public testpc::PcTest {
 };
 
 TEST_F(DatTool, ExtractThenBuildGivesBackTheSameBytes) {
-  expectExtractBuildKeepsBytes(writeSmallArchive("small.dat"));
+  expectExtractBuildKeepsBytes(writeAwkwardArchive("small.dat"));
 
   // What extract wrote: indexed PNGs in the archive's colours, and text.
-  const dat::Archive a = smallArchive();
+  const dat::Archive a = awkwardArchive();
   std::vector<dat::Rgb> colours;
   const dat::Picture wide = dat::decodeIndexedPng(readBytes(dir / "extracted" / "entry-01.png"), "entry-01", &colours);
   EXPECT_EQ(wide.pixels, a.entries[1].pixels);
@@ -162,7 +162,7 @@ Bytes pngOf(const dat::Picture& p, const std::array<std::uint8_t, 768>& palette,
 
 TEST_F(DatTool, AnyPngInThePalettesColoursBuildsTheSameArchive) {
   // Colours all different, so a picture's colours say its indices.
-  dat::Archive a = smallArchive();
+  dat::Archive a = awkwardArchive();
   for (int i = 0; i < 256; ++i) {
     a.palette[static_cast<std::size_t>(3 * i)] = static_cast<std::uint8_t>(i % 64);
     a.palette[static_cast<std::size_t>(3 * i + 1)] = static_cast<std::uint8_t>(i / 64 * 20);
@@ -202,8 +202,8 @@ TEST_F(DatTool, AnyPngInThePalettesColoursBuildsTheSameArchive) {
 }
 
 TEST_F(DatTool, AColourNotInThePaletteIsRefusedWithItsPixel) {
-  const fs::path source = writeSmallArchive("source.dat");
-  const dat::Archive a = smallArchive();
+  const fs::path source = writeAwkwardArchive("source.dat");
+  const dat::Archive a = awkwardArchive();
   const fs::path d = dir / "extracted";
   ASSERT_EQ(run({"extract", source.string(), d.string()}).status, 0);
   // Entry 1 in true colour, pixel (7, 2) a colour that no entry has.
@@ -234,7 +234,7 @@ TEST_F(DatTool, AColourNotInThePaletteIsRefusedWithItsPixel) {
 }
 
 TEST_F(DatTool, ListShowsEntriesPaletteAndScores) {
-  const ToolRun list = run({"list", writeSmallArchive("small.dat").string()});
+  const ToolRun list = run({"list", writeAwkwardArchive("small.dat").string()});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("header 52 4C 45 44 41 54 (\"RLEDAT\"), word at 6: 42330\n"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("256th = 62 50 57\n"), std::string::npos) << list.out;
@@ -247,7 +247,7 @@ TEST_F(DatTool, ListShowsEntriesPaletteAndScores) {
 
 TEST_F(DatTool, AnArchiveCodedOtherwiseKeepsItsPicturesNotItsBytes) {
   // Entry 2, the single pixel 42h, coded as a run of one: C1 42.
-  dat::Archive a = smallArchive();
+  dat::Archive a = awkwardArchive();
   a.entries.pop_back();
   Bytes file = dat::serialize(a);
   file.insert(file.end() - kTail, {2, 0, 0, 0, 0, 0, 0, 0, 0xC1, 0x42});
@@ -284,7 +284,7 @@ TEST_F(DatTool, TheGamesOwnDataFileSurvivesExtractAndBuild) {
 }
 
 TEST_F(DatTool, BuildTakesPcxPicturesAsTheGameReadsThem) {
-  dat::Archive a = smallArchive();
+  dat::Archive a = awkwardArchive();
   a.entries[1] = {320, 200, Bytes(64000, 5)};
   writeBytes(dir / "screen.dat", dat::serialize(a));
   const fs::path out = dir / "extracted";
@@ -307,7 +307,7 @@ TEST_F(DatTool, BuildTakesPcxPicturesAsTheGameReadsThem) {
 }
 
 TEST_F(DatTool, ScoresAreListedAndResetInOnePiece) {
-  const fs::path file = writeSmallArchive("scores.dat");
+  const fs::path file = writeAwkwardArchive("scores.dat");
   const Bytes before = readBytes(file);
 
   const ToolRun show = run({"scores", file.string()});
@@ -353,7 +353,7 @@ TEST_F(DatTool, HelpAndCommandLineMistakes) {
 }
 
 TEST_F(DatTool, DamagedOrMissingArchivesAreRefused) {
-  Bytes good = dat::serialize(smallArchive());
+  Bytes good = dat::serialize(awkwardArchive());
   Bytes runsIntoTable = good;
   runsIntoTable[rledat::kFirstEntry] = 207;  // entry 0's length: 7 bytes, but 150 before the table
   Bytes strayBytes = good;
@@ -429,9 +429,9 @@ Bytes chunkBombPng() {
 }
 
 TEST_F(DatTool, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
-  const fs::path source = writeSmallArchive("source.dat");
+  const fs::path source = writeAwkwardArchive("source.dat");
   const fs::path pcxDir = fs::path(KARVOSEL_SOURCE_DIR) / "tests" / "data" / "pcx";
-  const dat::Archive a = smallArchive();
+  const dat::Archive a = awkwardArchive();
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> spoil;
@@ -502,7 +502,7 @@ TEST_F(DatTool, BuildRefusesWhatItCannotTakeAndLeavesTheOldFile) {
 // The archive is walked once: as many entries as the game can number list
 // as quickly as a few (the time is printed, not judged).
 TEST_F(DatTool, AnArchiveOfAsManyEntriesAsTheGameCanNumberIsListed) {
-  dat::Archive a = smallArchive();
+  dat::Archive a = awkwardArchive();
   a.entries.assign(32767, dat::Picture{1, 1, {7}});
   const fs::path file = dir / "many.dat";
   writeBytes(file, dat::serialize(a));

@@ -65,10 +65,10 @@ TEST_F(SdlDataCheck, EachProblemGivesTheGamesMessageAndAReason) {
       {"palette.dat", std::vector<std::uint8_t>(good_.begin(), good_.begin() + 500),
        "Damaged RLEDAT file: too short to hold its palette!", "too short to hold its palette"},
       {"cut.dat", shortEntry, "Damaged RLEDAT file: entry 7 lies past the end!", "entry 7 lies past the end"},
-      {"nopixels.dat", noPixels, "Damaged RLEDAT file: entry 12 has no pixels (0 x 11)!",
-       "entry 12 has no pixels (0 x 11)"},
-      {"large.dat", tooLarge, "Damaged RLEDAT file: entry 30 is too large (32768 x 23, a side over 32767)!",
-       "entry 30 is too large (32768 x 23, a side over 32767)"},
+      {"nopixels.dat", noPixels, "Damaged RLEDAT file: entry 12 has no pixels (0 x 10)!",
+       "entry 12 has no pixels (0 x 10)"},
+      {"large.dat", tooLarge, "Damaged RLEDAT file: entry 30 is too large (32768 x 22, a side over 32767)!",
+       "entry 30 is too large (32768 x 22, a side over 32767)"},
   };
   for (const Case& c : cases) {
     const fs::path p = c.bytes.empty() ? root_ / c.name : with(c.name, c.bytes);

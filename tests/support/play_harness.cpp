@@ -71,25 +71,6 @@ void fillPlaySlots() {
   game.shipMaxY = 200 - 30;
 }
 
-Size entrySize(int entry) {
-  switch (entry) {
-    case 0:
-    case 2:
-    case 3:
-    case 32: return {320, 200};
-    case 1:
-    case 33: return {160, 100};
-    case 20: return {40, 30};
-    case 21: return {44, 32};
-    default: break;
-  }
-  if (entry >= 4 && entry <= 10) return {30 + 2 * entry, 21 + entry};  // planets, odd and even sizes
-  if (entry >= 12 && entry <= 19) return {19, 10};
-  return {27, 22};
-}
-
-std::uint8_t entryColour(int entry) { return static_cast<std::uint8_t>(100 + entry); }
-
 std::vector<std::uint8_t> tailBytes(const std::vector<TailEntry>& entries) {
   std::vector<std::uint8_t> tail(entries.size() * rledat::kScoreRecordBytes);
   for (std::size_t i = 0; i < entries.size(); ++i)
@@ -103,21 +84,10 @@ TestArchive::TestArchive(const std::vector<std::uint8_t>& tail) {
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
   dir_ = pattern;
   path_ = dir_ + "/KARVOSEL.DAT";
-  dat::Archive a;
-  for (std::size_t i = 0; i < rledat::kPaletteColours; ++i) {
-    a.palette[3 * i] = static_cast<std::uint8_t>(i % 64);
-    a.palette[3 * i + 1] = static_cast<std::uint8_t>((i / 4) % 64);
-    a.palette[3 * i + 2] = static_cast<std::uint8_t>(63 - i % 64);
-  }
-  for (int e = 0; e < rledat::kEntryCount; ++e) {
-    const Size s = entrySize(e);
-    dat::Picture p;
-    p.width = s.width;
-    p.height = s.height;
-    p.pixels.assign(static_cast<std::size_t>(s.width * s.height), entryColour(e));
-    a.entries.push_back(std::move(p));
-  }
-  std::vector<std::uint8_t> bytes = dat::serialize(a);
+  rledat::ScoreTail scores{};
+  std::copy_n(tail.begin(), std::min(tail.size(), scores.size()), scores.begin());
+  std::vector<std::uint8_t> bytes = dat::serialize(testfiles::smallArchive(scores));
+  // A tail of another length than the table's stands in its place as given.
   bytes.resize(rledat::scoreTailOffset(bytes.size()));
   bytes.insert(bytes.end(), tail.begin(), tail.end());
   std::ofstream(path_, std::ios::binary)

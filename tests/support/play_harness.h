@@ -15,6 +15,7 @@
 #include "res/rledat_layout.h"
 #include "shell/game_state.h"
 #include "support/pc_fixture.h"
+#include "support/small_archive.h"
 
 namespace playtest {
 
@@ -38,13 +39,10 @@ bool cellShows(int x, int y, std::uint8_t code, std::uint8_t fg, std::uint8_t bg
 // rocks 27x22 (70 + variant), explosions 27x22 (80 + frame), shot 19x10 (90).
 void fillPlaySlots();
 
-// A data file of 34 small entries in a directory of its own, removed again
-// with the object. Entry e is one colour, entryColour(e), of entrySize(e).
-struct Size {
-  int width, height;
-};
-Size entrySize(int entry);
-std::uint8_t entryColour(int entry);
+using testfiles::entryColour;
+using testfiles::entrySize;
+using testfiles::Size;
+
 // One record of the high-score table: initials, points / 500, level mark.
 struct TailEntry {
   const char* initials;
@@ -53,6 +51,8 @@ struct TailEntry {
 };
 std::vector<std::uint8_t> tailBytes(const std::vector<TailEntry>& entries);
 
+// The tests' small data file (support/small_archive.h) in a directory of its
+// own, with the given tail, removed again with the object.
 class TestArchive {
  public:
   explicit TestArchive(const std::vector<std::uint8_t>& tail = std::vector<std::uint8_t>(rledat::kScoreTailBytes, 0));
