@@ -15,16 +15,30 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-game='shell|gfx|res|dev|play|screens'
+# The lists of what the game and the front ends may see are the build's
+# (cmake/Layers.cmake), read from there as alternatives of a pattern.
+cmake_list() {
+  awk -v name="set($1" '$1 == name { on = 1; $1 = "" } on { print; if (/\)/) exit }' cmake/Layers.cmake |
+    tr -d ')' | tr -s ' \n' '\n' | sed '/^$/d; s/\./\\./g' | paste -sd'|'
+}
+game=$(cmake_list KARVOSEL_GAME_FOLDERS)
+game_sees=$(cmake_list KARVOSEL_GAME_SEES_OF_PC)
+hosts_see=$(cmake_list KARVOSEL_HOSTS_SEE_OF_GAME)
+[[ -n "$game" && -n "$game_sees" && -n "$hosts_see" ]] || { echo "layers: cannot read cmake/Layers.cmake" >&2; exit 2; }
+
 allowed_for() {
+  local folder=${1#src/}
+  folder=${folder%%/*}
+  if [[ "$1" == src/* && "$folder" =~ ^($game)$ ]]; then
+    echo "^(($game)/|($game_sees)$)"
+    return
+  fi
   case "$1" in
     src/pc/*) echo '^(pc|sys)/' ;;
     src/sys/*) echo '^sys/' ;;
-    src/shell/* | src/gfx/* | src/res/* | src/dev/* | src/play/* | src/screens/*)
-      echo "^(($game)/|pc/dos\\.h$|pc/regs\\.h$)" ;;
-    src/host/sdl/*) echo '^(pc|sys|host/common|host/sdl|shell/(shell|game_state|game_state_fields|version|image_size)\.h$|res/rledat_layout\.h$)' ;;
-    src/host/web/*) echo '^(pc|sys|host/common|host/web|shell/(shell|game_state|game_state_fields|version|image_size)\.h$|res/rledat_layout\.h$)' ;;
-    src/host/*) echo '^(pc|sys|host/common|host/headless|shell/(shell|game_state|game_state_fields|version|image_size)\.h$|res/rledat_layout\.h$)' ;;
+    src/host/sdl/*) echo "^(pc|sys|host/common|host/sdl|($hosts_see)$)" ;;
+    src/host/web/*) echo "^(pc|sys|host/common|host/web|($hosts_see)$)" ;;
+    src/host/*) echo "^(pc|sys|host/common|host/headless|($hosts_see)$)" ;;
     src/app/*) echo '^(pc|sys|host|shell/(shell|version)\.h$)' ;;
     *) echo '' ;;
   esac
