@@ -11,10 +11,15 @@ status=0
 env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$KARVOSEL" --data KARVOSEL.DAT >nodisplay.out 2>nodisplay.err || status=$?
 [ "$status" -eq 1 ] || fail "without a display the status is $status"
 grep -q "display" nodisplay.err || fail "without a display it says: $(cat nodisplay.err)"
+# The banner needs no data file either, as in the DOS game: it is printed
+# before anything is loaded, from a folder without one.
+mkdir -p nodata
 status=0
-env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$KARVOSEL" v >banner.out 2>banner.err || status=$?
-[ "$status" -eq 0 ] || fail "the banner ends with status $status"
+(cd nodata && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME="$WORK_DIR/nodata/home" \
+  "$KARVOSEL" v >../banner.out 2>../banner.err) || status=$?
+[ "$status" -eq 0 ] || fail "the banner ends with status $status: $(cat banner.err)"
 [ "$(cat banner.out)" = "Karvosel, v1.01 by Ostrevane's Pellion" ] || fail "banner: $(cat banner.out)"
+[ ! -e nodata/home ] || fail "the banner made a player's copy"
 
 start_x
 export XDG_PICTURES_DIR="$WORK_DIR/pictures"

@@ -9,6 +9,7 @@
 #include "host/sdl/data_lookup.h"
 #include "host/sdl/player_copy.h"
 #include "host/sdl/window_host.h"
+#include "pc/dos.h"
 
 namespace host {
 
@@ -17,18 +18,23 @@ int runWindowed(const Options& options) {
   if (!data.warning.empty()) std::fprintf(stderr, "karvosel: %s\n", data.warning.c_str());
   // Port: the DOS game found a bad data file only when it loaded from it,
   // and a read-only one only after the initials were typed; the window
-  // looks first, so no window flashes open and no game is played for
-  // nothing. A demo played back brings the data file it was recorded with. The
-  // player's copy is made from the installed file only once the window is
-  // open, so before it the installed file is the one to look at.
+  // looks first, when the game first asks for it (so the banner of mode v
+  // needs no data file), and no window flashes open and no game is played
+  // for nothing. A demo played back brings the data file it was recorded
+  // with. The player's copy is made from the installed file only once the
+  // window is open, so before it the installed file is the one to look at.
   const bool copyFollows = data.source == window::DataChoice::Source::userCopy && !data.installed.empty();
   bool writable = true;
-  if (!options.playbackFile &&
-      !window::reportDataFile(copyFollows ? data.installed : data.path, !copyFollows, writable))
-    return 1;
   int status = 0;
   {
     window::WindowHost host(options);
+    if (!options.playbackFile) {
+      host.beforeOpen([&] {
+        if (window::reportDataFile(copyFollows ? data.installed : data.path, !copyFollows, writable)) return;
+        writable = true;  // its message and reason are out already
+        pc::exitProgram(1);
+      });
+    }
     if (data.source == window::DataChoice::Source::userCopy && !data.installed.empty()) {
       host.whenOpen([&data] {
         const std::string said =

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "host/common/capture.h"
 #include "host/common/cursor_arrow.h"
@@ -63,6 +64,7 @@ void WindowHost::videoMode(pc::Machine& pc, std::uint8_t mode) {
 
 void WindowHost::openWindow(pc::Machine& pc) {
   if (display_.isOpen()) return;
+  if (beforeOpen_) std::exchange(beforeOpen_, nullptr)();
   std::string error;
   if (!display_.open(error)) {
     endRunWithError("karvosel: " + error + " (without a display, --headless runs the game)");

@@ -39,6 +39,8 @@ class WindowHost final : public pc::Host {
   void videoMode(pc::Machine& pc, std::uint8_t mode) override;
 
   // Called once, when the window has opened: the game is about to play.
+  // Called when the game first asks for the window, before it opens.
+  void beforeOpen(std::function<void()> f) { beforeOpen_ = std::move(f); }
   void whenOpen(std::function<void()> f) { whenOpen_ = std::move(f); }
 
   // The settings the player changed, to be remembered.
@@ -92,6 +94,7 @@ class WindowHost final : public pc::Host {
   Clock::time_point titleUntil_{};
   bool titleFlashed_ = false;
   ChangedSettings changed_;
+  std::function<void()> beforeOpen_;
   std::function<void()> whenOpen_;
 
   // Benchmarks: the real moment of every retrace, if asked for.
