@@ -109,15 +109,29 @@ TEST(SdlPictureCache, ConvertsOnlyTheRowsThatChanged) {
                              static_cast<std::uint32_t>(pc::Vga::scale6to8(c9[1])) << 8 | pc::Vga::scale6to8(c9[2]);
   EXPECT_EQ(cache.rgb()[63999], rgb9);
   EXPECT_EQ(cache.rgb()[320 * 7 + 5], rgb9);
-  // A colour no pixel shows still counts: the comparison is not clever.
+  // A colour no pixel shows changes nothing; a colour some show changes
+  // those pixels alone.
   vga.write(0x3C8, 200);
   for (int k = 0; k < 3; ++k) vga.write(0x3C9, 63);
-  EXPECT_TRUE(cache.update(vga, std::nullopt));
-  EXPECT_EQ(changedRows().size(), 200u);
+  EXPECT_FALSE(cache.update(vga, std::nullopt));
   vga.write(0x3C8, 9);
   for (int k = 0; k < 3; ++k) vga.write(0x3C9, 0);
+  vga.memory()[320 * 9 + 100] = 200;
+  const std::uint64_t recolouredFrom = cache.pixelsConverted();
   EXPECT_TRUE(cache.update(vga, std::nullopt));
+  EXPECT_EQ(changedRows(), (std::vector<int>{7, 9, 199}));
+  EXPECT_EQ(runs(7), 2);
+  EXPECT_EQ(cache.pixelsConverted(), recolouredFrom + 4);
   EXPECT_EQ(cache.rgb()[63999], 0u);
+  EXPECT_EQ(cache.rgb()[320 * 7 + 50], 0u);
+  EXPECT_EQ(cache.rgb()[320 * 9 + 100], 0xFFFFFFu);
+  // A pixel that came with a byte written this frame changes with its
+  // colour the next time too.
+  vga.write(0x3C8, 200);
+  for (int k = 0; k < 3; ++k) vga.write(0x3C9, 0);
+  EXPECT_TRUE(cache.update(vga, std::nullopt));
+  EXPECT_EQ(changedRows(), (std::vector<int>{9}));
+  EXPECT_EQ(cache.rgb()[320 * 9 + 100], 0u);
   vga.write(0x3C6, 0x0F);
   EXPECT_TRUE(cache.update(vga, std::nullopt));
   EXPECT_EQ(changedRows().size(), 200u);

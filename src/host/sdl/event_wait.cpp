@@ -21,25 +21,26 @@ void EventWaiter::attach(SDL_Window* window) {
 #endif
 }
 
-void EventWaiter::wait(Clock::time_point until) {
+bool EventWaiter::wait(Clock::time_point until) {
   const auto now = Clock::now();
-  if (until <= now) return;
+  if (until <= now) return true;
   const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now);
   if (fd_ >= 0) {
     // Events that SDL has already read from the connection were taken by
     // the caller's poll just before; anything new arrives on the socket.
     pollfd p{fd_, POLLIN, 0};
     const timespec t{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
-    ppoll(&p, 1, &t, nullptr);
-    return;
+    // Interrupted: the caller looks again.
+    return ppoll(&p, 1, &t, nullptr) != 0;
   }
   // Whole milliseconds on SDL's queue, then the rest asleep.
   constexpr auto kEarly = std::chrono::milliseconds(2);
   if (left > kEarly) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left - kEarly).count();
-    if (ms > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(ms))) return;
+    if (ms > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(ms))) return true;
   }
   std::this_thread::sleep_until(until);
+  return false;
 }
 
 }  // namespace host::window

@@ -16,8 +16,8 @@ class EventWaiter {
   // Waits on `window`'s display where it can.
   void attach(SDL_Window* window);
   // Returns when `until` has come or input may be waiting (the caller then
-  // polls SDL's events).
-  void wait(Clock::time_point until);
+  // polls SDL's events); false when nothing came from the display.
+  bool wait(Clock::time_point until);
 
  private:
   int fd_ = -1;

@@ -9,23 +9,36 @@
 namespace host::window {
 
 namespace {
-// The runs of bytes of one row that differ.
-RowChange difference(const std::uint8_t* now, const std::uint8_t* was) {
+// The runs of one row whose pixels differ: a byte changed, or its colour
+// did (`recoloured`, by byte, may be null).
+RowChange difference(const std::uint8_t* now, const std::uint8_t* was, const bool* recoloured) {
+  const auto differs = [&](int x) { return now[x] != was[x] || (recoloured && recoloured[now[x]]); };
   RowChange c;
   for (int x = 0; x < pc::kScreenWidth;) {
-    if (now[x] == was[x]) {
+    if (!differs(x)) {
       ++x;
       continue;
     }
     const int first = x;
-    while (x < pc::kScreenWidth && now[x] != was[x]) ++x;
+    while (x < pc::kScreenWidth && differs(x)) ++x;
     c.add({first, x});
   }
   return c;
 }
+
+PictureCache::ByteSet bytesOf(const std::uint8_t* row) {
+  PictureCache::ByteSet s{};
+  for (int x = 0; x < pc::kScreenWidth; ++x) s[row[x] >> 6] |= std::uint64_t{1} << (row[x] & 63);
+  return s;
+}
+
+bool meet(const PictureCache::ByteSet& a, const PictureCache::ByteSet& b) {
+  return ((a[0] & b[0]) | (a[1] & b[1]) | (a[2] & b[2]) | (a[3] & b[3])) != 0;
+}
 }  // namespace
 
-PictureCache::PictureCache() : bytes_(pc::kVisibleSize), rgb_(pc::kVisibleSize), changed_(pc::kScreenHeight) {}
+PictureCache::PictureCache()
+    : bytes_(pc::kVisibleSize), rgb_(pc::kVisibleSize), changed_(pc::kScreenHeight), used_(pc::kScreenHeight) {}
 
 void PictureCache::markCursor(const std::optional<CursorSpot>& c) {
   if (!c) return;
@@ -36,20 +49,40 @@ void PictureCache::markCursor(const std::optional<CursorSpot>& c) {
 }
 
 bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) {
+  static_assert(sizeof colours_ == 256 * 3, "the colour table is 768 bytes in a row");
   const std::uint8_t* memory = vga.memory();
-  bool allRows = !valid_ || vga.pixelMask() != mask_;
-  for (int i = 0; !allRows && i < 256; ++i) allRows = vga.colour(i) != colours_[static_cast<std::size_t>(i)];
+  const bool allRows = !valid_ || vga.pixelMask() != mask_;
+  // The menu's labels light and dim by their colour alone: only the pixels
+  // that show a colour that changed are made again.
+  bool recoloured[256] = {};
+  ByteSet recolouredSet{};
+  bool anyRecoloured = false;
+  if (!allRows && std::memcmp(&vga.colour(0), colours_.data(), sizeof colours_) != 0) {
+    for (int b = 0; b < 256; ++b) {
+      const int i = b & mask_;
+      if (vga.colour(i) == colours_[static_cast<std::size_t>(i)]) continue;
+      recoloured[b] = true;
+      recolouredSet[b >> 6] |= std::uint64_t{1} << (b & 63);
+      anyRecoloured = true;
+    }
+  }
+  if (!allRows && !anyRecoloured && cursor == cursor_ && std::memcmp(memory, bytes_.data(), pc::kVisibleSize) == 0) {
+    // The colour table may differ where the mask hides it.
+    std::memcpy(colours_.data(), &vga.colour(0), sizeof colours_);
+    return false;
+  }
   bool any = allRows;
   for (int y = 0; y < pc::kScreenHeight; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * pc::kScreenWidth;
     RowChange& c = changed_[static_cast<std::size_t>(y)];
+    const bool shown = anyRecoloured && meet(used_[static_cast<std::size_t>(y)], recolouredSet);
     if (allRows) {
       c = RowChange::whole(pc::kScreenWidth);
-    } else if (std::memcmp(memory + at, bytes_.data() + at, pc::kScreenWidth) == 0) {
+    } else if (!shown && std::memcmp(memory + at, bytes_.data() + at, pc::kScreenWidth) == 0) {
       c = {};
     } else {
-      c = difference(memory + at, bytes_.data() + at);
-      any = true;
+      c = difference(memory + at, bytes_.data() + at, shown ? recoloured : nullptr);
+      any = any || !c.empty();
     }
   }
   if (cursor != cursor_) {
@@ -57,12 +90,10 @@ bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) 
     markCursor(cursor);
     any = true;
   }
+  std::memcpy(colours_.data(), &vga.colour(0), sizeof colours_);
+  mask_ = vga.pixelMask();
   if (!any) return false;
 
-  if (allRows) {
-    for (int i = 0; i < 256; ++i) colours_[static_cast<std::size_t>(i)] = vga.colour(i);
-    mask_ = vga.pixelMask();
-  }
   std::uint32_t lut[256];
   for (int i = 0; i < 256; ++i) {
     const auto& c = colours_[static_cast<std::size_t>(i)];
@@ -80,6 +111,7 @@ bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) 
       }
       pixelsConverted_ += static_cast<std::uint64_t>(run.end - run.first);
     }
+    if (c.count > 0) used_[static_cast<std::size_t>(y)] = bytesOf(bytes_.data() + at);
   }
   cursor_ = cursor;
   valid_ = true;

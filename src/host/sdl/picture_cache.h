@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture the window shows, converted from the display memory through
 // the colour table only where something it is made of has changed since
-// the last conversion: the visible bytes, the colour table, the pixel mask
-// or the cursor. Most retraces change nothing, most changes touch a few
+// the last conversion: the visible bytes, the colours they show, the pixel
+// mask or the cursor. Most retraces change nothing, most changes touch a few
 // pixels (the stars), and comparing is far cheaper than converting.
 #pragma once
 #include <array>
@@ -34,6 +34,9 @@ class PictureCache {
   // How many pixels were converted in all (tests).
   std::uint64_t pixelsConverted() const { return pixelsConverted_; }
 
+  // A set of byte values, one bit each.
+  using ByteSet = std::array<std::uint64_t, 4>;
+
  private:
   void markCursor(const std::optional<CursorSpot>& c);
 
@@ -44,6 +47,7 @@ class PictureCache {
   std::optional<CursorSpot> cursor_;
   std::vector<std::uint32_t> rgb_;
   std::vector<RowChange> changed_;
+  std::vector<ByteSet> used_;  // the bytes each converted row holds
   std::uint64_t pixelsConverted_ = 0;
 };
 

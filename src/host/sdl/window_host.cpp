@@ -26,6 +26,7 @@ constexpr int kFrozenWaitMs = 250;
 constexpr auto kFocusClick = std::chrono::milliseconds(150);
 constexpr auto kTitleFlash = std::chrono::seconds(3);
 constexpr auto kLateToShow = std::chrono::milliseconds(7);
+constexpr auto kQuietestRead = std::chrono::milliseconds(500);
 
 int driverBit(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -70,6 +71,7 @@ void WindowHost::openWindow(pc::Machine& pc) {
     endRunWithError("karvosel: " + error + " (without a display, --headless runs the game)");
   }
   if (whenOpen_) whenOpen_();
+  displayQuiet_ = false;
   waiter_.attach(display_.window());
   updateMouseScale();
   if (!options_.mute) sound_.open(options_.volume, pc.now());
@@ -82,17 +84,29 @@ void WindowHost::openWindow(pc::Machine& pc) {
 void WindowHost::waitUntil(pc::Machine& pc, pc::Micros t) {
   if (!display_.isOpen()) return;
   sound_.fillUntil(pc.now(), t);
+  // The display is read unless nothing can be waiting in what was read of
+  // it before; SDL's own chores there (keeping the screen saver off) still
+  // come round now and then.
+  bool read = !displayQuiet_ || Clock::now() - lastRead_ > kQuietestRead;
+  bool quiet = true;
   while (true) {
-    pumpEvents(pc);
+    // Whatever was handled may have spoken to the display.
+    if (pumpEvents(pc, read)) quiet = false;
     SDL_Event e;
     if (frozen()) {
       // Nothing of the game moves until the focus or the player is back.
       if (SDL_WaitEventTimeout(&e, kFrozenWaitMs)) handle(pc, e);
+      quiet = false;
+      read = true;
       continue;
     }
-    if (pacer_.reached(Clock::now(), t)) return;
-    // Asleep until the deadline or the next event.
-    waiter_.wait(pacer_.due(t));
+    if (pacer_.reached(Clock::now(), t)) {
+      displayQuiet_ = quiet;
+      return;
+    }
+    // Asleep until the deadline or the next event. A wait that ends with
+    // nothing from the display leaves nothing new to read there.
+    read = waiter_.wait(pacer_.due(t));
   }
 }
 
@@ -114,7 +128,11 @@ void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
   skipped_ = false;
   std::optional<CursorSpot> cursor;
   if (pc.mouse.visible()) cursor = CursorSpot{pc.mouse.x() / 2, pc.mouse.y()};
-  if (pictures_.update(pc.vga, cursor)) display_.show(pictures_.rgb(), pictures_.changes());
+  if (pictures_.update(pc.vga, cursor)) {
+    display_.show(pictures_.rgb(), pictures_.changes());
+    // Showing waits for the display, which may bring events along.
+    displayQuiet_ = false;
+  }
 }
 
 void WindowHost::toneStart(pc::Machine& pc, std::uint16_t divisor) { sound_.gate(pc.now(), divisor); }
@@ -125,14 +143,26 @@ void WindowHost::tone(pc::Machine& pc, const pc::Tone&) {
   if (!pc.speaker.sounding()) sound_.gate(pc.now(), 0);
 }
 
-void WindowHost::pumpEvents(pc::Machine& pc) {
+bool WindowHost::pumpEvents(pc::Machine& pc, bool fromDisplay) {
+  // One read of the display, then what SDL holds (events from its other
+  // threads too), without reading the display again for each event.
+  if (fromDisplay) {
+    SDL_PumpEvents();
+    lastRead_ = Clock::now();
+  }
+  bool any = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(pc, e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    handle(pc, e);
+    any = true;
+  }
   buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
   if (titleFlashed_ && Clock::now() >= titleUntil_) {
     display_.setTitle(plainTitle());
     titleFlashed_ = false;
+    any = true;
   }
+  return any;
 }
 
 void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {

@@ -50,7 +50,8 @@ class WindowHost final : public pc::Host {
   using Clock = Pacer::Clock;
 
   void openWindow(pc::Machine& pc);
-  void pumpEvents(pc::Machine& pc);
+  // Handles what came; returns whether anything did.
+  bool pumpEvents(pc::Machine& pc, bool fromDisplay);
   void handle(pc::Machine& pc, const SDL_Event& e);
   void windowEvent(pc::Machine& pc, const SDL_WindowEvent& e);
   void keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e);
@@ -91,6 +92,11 @@ class WindowHost final : public pc::Host {
   std::array<bool, ButtonLatch::kButtons> swallowed_{};  // the click that gave focus
   PictureCache pictures_;
   bool skipped_ = false;  // the last retrace went unshown
+  // Nothing has spoken to the display since it was last read, and every
+  // wait since ended with nothing from it: whatever comes next is still on
+  // the connection, where the next wait sees it.
+  bool displayQuiet_ = false;
+  Clock::time_point lastRead_{};
   Clock::time_point titleUntil_{};
   bool titleFlashed_ = false;
   ChangedSettings changed_;
