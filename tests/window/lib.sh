@@ -19,6 +19,11 @@ if [ -z "$IMPORT" ]; then
   exit 77
 fi
 
+# A run that stopped early may have left files locked against change.
+if [ -d "$WORK_DIR" ]; then
+  chattr -R -i "$WORK_DIR" 2>/dev/null || true
+  chmod -R u+w "$WORK_DIR"
+fi
 rm -rf "$WORK_DIR"
 mkdir -p "$WORK_DIR"
 cp "$DATA_FILE" "$WORK_DIR/KARVOSEL.DAT"

@@ -3,7 +3,8 @@
 # A data file the game cannot play from ends the program before any window
 # is shown: the game's own message, a second line naming the file and the
 # reason, status 1. A data file it cannot write is said at start, and the
-# game plays.
+# game plays; one that cannot be written when the high-score entry saves
+# ends the game with its message and the same second line.
 set -eu
 . "$(dirname "$0")/lib.sh"
 start_x
@@ -43,4 +44,42 @@ wait_still "the intro"
 "$X11_WINDOW" close "$WID"
 wait_end
 [ "$STATUS" -eq 0 ] || fail "closing gave status $STATUS"
+
+# Writable at start, then no longer: a game played to its end fails to
+# save at the high-score entry, with the game's message and the same second
+# line. The left button held on Play goes through each level start and
+# fires from a ship that never moves, until the last ship is lost; a key
+# now and then is dropped by play and taken as initials by the entry.
+# The table holds only scores below nothing, so that any game gets in.
+"$KARVOSEL_DAT_TOOL" extract KARVOSEL.DAT parts >/dev/null
+awk '/^#/ { print; next } { print $1, -500 * NR, $3 }' parts/scores.txt >scores.txt
+mv scores.txt parts/scores.txt
+mkdir -p late
+"$KARVOSEL_DAT_TOOL" build parts late/KARVOSEL.DAT >/dev/null
+start_game --scale 2 --data late/KARVOSEL.DAT
+wait_still "the intro"
+! grep -q "^karvosel:" game.err || fail "a writable data file: $(cat game.err)"
+chmod a-w late/KARVOSEL.DAT late
+if [ "$(id -u)" -eq 0 ]; then
+  chattr +i late/KARVOSEL.DAT || fail "no immutable file, though there was one before"
+  trap 'chattr -i "$WORK_DIR/locked.dat" "$WORK_DIR/late/KARVOSEL.DAT" 2>/dev/null; cleanup' EXIT
+fi
+xdotool click 1
+wait_colour "$ARROW" 50 "the title menu"
+xdotool mousemove_relative -- 0 -44
+sleep 0.4
+xdotool mousedown 1
+ended=
+for _ in $(seq 240); do
+  kill -0 "$GAME_PID" 2>/dev/null || { ended=1; break; }
+  xdotool type A
+  sleep 0.5
+done
+xdotool mouseup 1
+[ -n "$ended" ] || fail "the game did not reach its end"
+wait_end
+[ "$STATUS" -eq 1 ] || fail "a failed save gave status $STATUS"
+printf '%s\n%s\n' "High scores failed to write!" "late/KARVOSEL.DAT: $reason" >expected.err
+tail -n 2 game.err >late.err
+cmp -s expected.err late.err || fail "a failed save said: $(cat game.err)"
 echo "PASS"

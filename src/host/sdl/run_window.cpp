@@ -46,8 +46,9 @@ int runWindowed(const Options& options) {
     rememberChanges(options, host.changedSettings());
   }
   // The game's own message for a table it could not write is out; the
-  // file and the reason follow it.
-  if (status != 0 && !writable) {
+  // file and the reason follow it, whether the file could not be written
+  // from the start or stopped being writable during the game.
+  if (status != 0 && !options.playbackFile) {
     if (const auto reason = window::unwritableReason(data.path))
       std::fprintf(stderr, "%s\n", window::problemLine(data.path, *reason).c_str());
   }
