@@ -26,10 +26,8 @@ RowChange difference(const std::uint8_t* now, const std::uint8_t* was, const boo
   return c;
 }
 
-PictureCache::ByteSet bytesOf(const std::uint8_t* row) {
-  PictureCache::ByteSet s{};
-  for (int x = 0; x < pc::kScreenWidth; ++x) s[row[x] >> 6] |= std::uint64_t{1} << (row[x] & 63);
-  return s;
+void addBytes(PictureCache::ByteSet& s, const std::uint8_t* from, const std::uint8_t* to) {
+  for (; from != to; ++from) s[*from >> 6] |= std::uint64_t{1} << (*from & 63);
 }
 
 bool meet(const PictureCache::ByteSet& a, const PictureCache::ByteSet& b) {
@@ -78,6 +76,7 @@ bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) 
     const bool shown = anyRecoloured && meet(used_[static_cast<std::size_t>(y)], recolouredSet);
     if (allRows) {
       c = RowChange::whole(pc::kScreenWidth);
+      used_[static_cast<std::size_t>(y)] = {};
     } else if (!shown && std::memcmp(memory + at, bytes_.data() + at, pc::kScreenWidth) == 0) {
       c = {};
     } else {
@@ -110,8 +109,10 @@ bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) 
         rgb_[at + x] = lut[bytes_[at + x] & mask_];
       }
       pixelsConverted_ += static_cast<std::uint64_t>(run.end - run.first);
+      // The row's bytes as they were may linger in its set: at worst a
+      // row is looked through for nothing.
+      addBytes(used_[static_cast<std::size_t>(y)], bytes_.data() + at + run.first, bytes_.data() + at + run.end);
     }
-    if (c.count > 0) used_[static_cast<std::size_t>(y)] = bytesOf(bytes_.data() + at);
   }
   cursor_ = cursor;
   valid_ = true;

@@ -47,7 +47,7 @@ class PictureCache {
   std::optional<CursorSpot> cursor_;
   std::vector<std::uint32_t> rgb_;
   std::vector<RowChange> changed_;
-  std::vector<ByteSet> used_;  // the bytes each converted row holds
+  std::vector<ByteSet> used_;  // the bytes each row holds (and perhaps held)
   std::uint64_t pixelsConverted_ = 0;
 };
 
