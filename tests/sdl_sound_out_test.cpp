@@ -28,11 +28,26 @@ std::vector<float> readSamples(const fs::path& p) {
   return x;
 }
 
+// SDL's disk driver writes what the device plays into a scratch file, for
+// as long as the object lives (even when an assertion ends the test early).
+struct DiskAudio {
+  testfiles::ScratchDir scratch;
+  fs::path file = scratch / "sound.raw";
+  DiskAudio() {
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  }
+  ~DiskAudio() {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+  }
+  DiskAudio(const DiskAudio&) = delete;
+  DiskAudio& operator=(const DiskAudio&) = delete;
+};
+
 TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
-  const testfiles::ScratchDir scratch;
-  const fs::path file = scratch / "sound.raw";
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  const DiskAudio disk;
+  const fs::path& file = disk.file;
   {
     host::window::SoundOut out;
     testing::internal::CaptureStderr();
@@ -66,8 +81,6 @@ TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
 
   const auto tones = window_test::findTones(readSamples(file), 48000);
   fs::remove(file);
@@ -86,10 +99,8 @@ TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
 // comes out whole, after no more than the usual lead of silence, with no
 // step at its start (the samples before it are silent).
 TEST(SdlSoundOut, SleepsInLongSilenceAndWakesForTheNextTone) {
-  const testfiles::ScratchDir scratch;
-  const fs::path file = scratch / "sound.raw";
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  const DiskAudio disk;
+  const fs::path& file = disk.file;
   {
     host::window::SoundOut out;
     out.open(100, 0);
@@ -116,8 +127,6 @@ TEST(SdlSoundOut, SleepsInLongSilenceAndWakesForTheNextTone) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
   const std::vector<float> samples = readSamples(file);
   const auto tones = window_test::findTones(samples, 48000);
   ASSERT_EQ(tones.size(), 1u);

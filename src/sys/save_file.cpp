@@ -199,10 +199,7 @@ bool createNew(const std::string& path, std::span<const std::uint8_t> bytes, std
   copy.fd = makeCopy(dir.fd, copyName, 0666, named);  // less the umask, as any new file
   bool ok = copy.fd >= 0 && writeAll(copy.fd, bytes.data(), bytes.size(), 0) && syncFile(copy.fd);
   if (ok && !named) {
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", copy.fd);
-    ok = linkat(AT_FDCWD, proc, dir.fd, base.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-         linkat(copy.fd, "", dir.fd, base.c_str(), AT_EMPTY_PATH) == 0;
+    ok = nameCopy(copy.fd, dir.fd, base);
   } else if (ok) {
     ok = renameat(dir.fd, copyName.c_str(), dir.fd, base.c_str()) == 0;
     if (ok) named = false;
