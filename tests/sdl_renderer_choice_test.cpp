@@ -4,9 +4,11 @@
 // converted again only when something it is made of has changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "host/sdl/picture_cache.h"
@@ -150,6 +152,33 @@ TEST(SdlPictureCache, ConvertsOnlyTheRowsThatChanged) {
   EXPECT_TRUE(cache.update(vga, std::nullopt));
   EXPECT_EQ(changedRows().size(), 13u);
   EXPECT_EQ(cache.pixelsConverted(), before + 8 * (13 + 26 + 13));
+}
+
+TEST(SdlPictureCache, AnyRunOfChangesEndsInThePictureAFreshConversionGives) {
+  // Scattered bytes and runs anywhere in a row (inside a word, across
+  // words, at both ends), a colour now and then, once the pixel mask:
+  // after every frame the cached picture is what converting it all gives.
+  pc::Vga vga;
+  vga.setMode(0x13);
+  host::window::PictureCache cache;
+  ASSERT_TRUE(cache.update(vga, std::nullopt));
+  std::mt19937 random(14);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int k = pick(40); k > 0; --k) {
+      const int y = pick(200), x = pick(320), n = 1 + pick(k % 5 == 0 ? 40 : 3);
+      for (int i = x; i < std::min(x + n, 320); ++i) vga.memory()[y * 320 + i] = static_cast<std::uint8_t>(pick(256));
+    }
+    if (frame % 7 == 0) {
+      vga.write(0x3C8, static_cast<std::uint8_t>(pick(256)));
+      for (int c = 0; c < 3; ++c) vga.write(0x3C9, static_cast<std::uint8_t>(pick(64)));
+    }
+    if (frame == 150) vga.write(0x3C6, 0x7F);
+    cache.update(vga, std::nullopt);
+    host::window::PictureCache fresh;
+    ASSERT_TRUE(fresh.update(vga, std::nullopt));
+    ASSERT_TRUE(std::equal(cache.rgb(), cache.rgb() + 64000, fresh.rgb())) << "frame " << frame;
+  }
 }
 
 }  // namespace

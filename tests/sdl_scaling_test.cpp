@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/sdl/geometry.h"
@@ -134,39 +135,52 @@ TEST(SdlScaling, EvenScalingGivesEveryGamePixelTheSameSize) {
 }
 
 TEST(SdlScaling, PixelsThatDidNotChangeAreLeftAsTheyWere) {
-  std::vector<std::uint32_t> picture = numbered();
-  for (const bool smooth : {true, false}) {
-    Scaler scaler;
-    scaler.setSize(960, 720, smooth);
-    std::vector<std::uint32_t> out(960 * 720), fresh(960 * 720);
-    scaler.scale(picture.data(), out.data(), 960);
-    std::vector<host::window::RowChange> changed(200);
-    // Two stars, a row changed whole, and the corners.
-    auto change = [&](int x, int y, int n) {
-      changed[static_cast<std::size_t>(y)].add({x, x + n});
-      for (int k = x; k < x + n; ++k) picture[static_cast<std::size_t>(y) * 320 + k] ^= 0x808080;
-    };
-    change(100, 50, 1);
-    change(101, 51, 1);
-    change(300, 51, 2);  // a second run in the same row
-    change(0, 120, 320);
-    change(0, 0, 1);
-    change(319, 199, 1);
-    const auto rects = scaler.scale(picture.data(), out.data(), 960, &changed);
-    Scaler whole;
-    whole.setSize(960, 720, smooth);
-    whole.scale(picture.data(), fresh.data(), 960);
-    EXPECT_EQ(out, fresh) << "smooth " << smooth;
-    // What was made again lies in the rectangles, and they are small.
-    long area = 0;
-    for (const Rect& r : rects) {
-      area += static_cast<long>(r.w) * r.h;
-      EXPECT_GE(r.x, 0);
-      EXPECT_LE(r.x + r.w, 960);
-      EXPECT_LE(r.y + r.h, 720);
+  // Whole multiples across (made from the picture itself) and blended
+  // columns (made through a row at the output width), at sizes that repeat
+  // rows whole and that blend them.
+  struct Case {
+    int w, h;
+  };
+  for (const Case size : {Case{960, 720}, Case{640, 480}, Case{900, 675}, Case{320, 200}, Case{1280, 1000}}) {
+    for (const bool smooth : {true, false}) {
+      std::vector<std::uint32_t> picture = numbered();
+      Scaler scaler;
+      scaler.setSize(size.w, size.h, smooth);
+      const std::size_t pitch = static_cast<std::size_t>(size.w) + 7;  // the surface may be wider
+      std::vector<std::uint32_t> out(pitch * static_cast<std::size_t>(size.h)), fresh(out.size());
+      scaler.scale(picture.data(), out.data(), static_cast<int>(pitch));
+      std::vector<host::window::RowChange> changed(200);
+      // Two stars, a row changed whole, and the corners.
+      auto change = [&](int x, int y, int n) {
+        changed[static_cast<std::size_t>(y)].add({x, x + n});
+        for (int k = x; k < x + n; ++k) picture[static_cast<std::size_t>(y) * 320 + k] ^= 0x808080;
+      };
+      change(100, 50, 1);
+      change(101, 51, 1);
+      change(300, 51, 2);  // a second run in the same row
+      change(0, 120, 320);
+      change(0, 0, 1);
+      change(319, 199, 1);
+      const auto rects = scaler.scale(picture.data(), out.data(), static_cast<int>(pitch), &changed);
+      Scaler whole;
+      whole.setSize(size.w, size.h, smooth);
+      whole.scale(picture.data(), fresh.data(), static_cast<int>(pitch));
+      const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h) + (smooth ? " smooth" : " plain");
+      EXPECT_EQ(out, fresh) << name;
+      // What was made again lies in the rectangles, and they are small.
+      long area = 0;
+      for (const Rect& r : rects) {
+        area += static_cast<long>(r.w) * r.h;
+        EXPECT_GE(r.x, 0) << name;
+        EXPECT_LE(r.x + r.w, size.w) << name;
+        EXPECT_LE(r.y + r.h, size.h) << name;
+      }
+      // The whole row and five stars, each a game pixel's screen pixels
+      // with a blended edge or two.
+      const long across = (size.w + 319) / 320 + 1, down = (size.h + 199) / 200 + 1;
+      EXPECT_LE(area, size.w * (down + 1) + 6 * across * down * 4) << name;
+      EXPECT_GE(area, size.w * (size.h / 200) + 4 * (size.w / 320) * (size.h / 200)) << name;
     }
-    EXPECT_LE(area, 960 * 5 + 6 * 5 * 5 * 4) << "smooth " << smooth;
-    EXPECT_GE(area, 960 * 3 + 4 * 3 * 3) << "smooth " << smooth;
   }
 }
 
@@ -200,27 +214,35 @@ TEST(SdlScaling, BlendsLieBetweenTheirTwoPixels) {
   std::vector<std::uint32_t> picture(320 * 200, 0);
   for (int y = 100; y < 200; ++y)
     for (int x = 0; x < 320; ++x) picture[static_cast<std::size_t>(y) * 320 + x] = 0xFFFFFF;
-  Scaler scaler;
-  scaler.setSize(640, 480, true);
-  std::vector<std::uint32_t> out(640 * 480);
-  scaler.scale(picture.data(), out.data(), 640);
-  // Black above the edge, white below, one grey row at most in between.
-  int greys = 0;
-  for (int y = 0; y < 480; ++y) {
-    const std::uint32_t v = out[static_cast<std::size_t>(y) * 640 + 17];
-    if (v != 0 && v != 0xFFFFFF) {
-      ++greys;
-      EXPECT_EQ(v & 0xFF, (v >> 8) & 0xFF);
-      EXPECT_EQ(v & 0xFF, (v >> 16) & 0xFF);
+  // Black above the edge, white below, and a grey row between them where
+  // the edge falls inside an output row: at 675 rows its middle crosses
+  // row 337. Whole multiples across and blended columns alike.
+  struct Case {
+    int w, h, greys;
+  };
+  for (const Case c : {Case{640, 480, 0}, Case{960, 675, 1}, Case{900, 675, 1}, Case{960, 720, 0}}) {
+    Scaler scaler;
+    scaler.setSize(c.w, c.h, true);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.w) * c.h);
+    scaler.scale(picture.data(), out.data(), c.w);
+    int greys = 0;
+    for (int y = 0; y < c.h; ++y) {
+      const std::uint32_t v = out[static_cast<std::size_t>(y) * c.w + 17];
+      if (v != 0 && v != 0xFFFFFF) {
+        ++greys;
+        EXPECT_EQ(v & 0xFF, (v >> 8) & 0xFF);
+        EXPECT_EQ(v & 0xFF, (v >> 16) & 0xFF);
+        EXPECT_EQ(y, c.h / 2) << c.w << "x" << c.h;
+      }
+      if (y < c.h / 2 - 1) {
+        EXPECT_EQ(v, 0u) << y;
+      }
+      if (y > c.h / 2) {
+        EXPECT_EQ(v, 0xFFFFFFu) << y;
+      }
     }
-    if (y < 239) {
-      EXPECT_NE(v, 0xFFFFFFu) << y;
-    }
-    if (y > 241) {
-      EXPECT_NE(v, 0u) << y;
-    }
+    EXPECT_EQ(greys, c.greys) << c.w << "x" << c.h;
   }
-  EXPECT_LE(greys, 1);
 }
 
 }  // namespace

@@ -13,8 +13,21 @@ namespace {
 // did (`recoloured`, by byte, may be null).
 RowChange difference(const std::uint8_t* now, const std::uint8_t* was, const bool* recoloured) {
   const auto differs = [&](int x) { return now[x] != was[x] || (recoloured && recoloured[now[x]]); };
+  // A few stars change in a row of 320: the rest is passed over eight
+  // pixels at a time.
+  const auto sameWord = [&](int x) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, now + x, sizeof a);
+    std::memcpy(&b, was + x, sizeof b);
+    return a == b;
+  };
+  static_assert(pc::kScreenWidth % 8 == 0, "a row is whole words");
   RowChange c;
   for (int x = 0; x < pc::kScreenWidth;) {
+    if (!recoloured && x % 8 == 0 && sameWord(x)) {
+      x += 8;
+      continue;
+    }
     if (!differs(x)) {
       ++x;
       continue;

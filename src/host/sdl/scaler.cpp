@@ -49,11 +49,11 @@ std::vector<Scaler::Tap> Scaler::taps(int inSize, int outSize, bool smooth) {
 void Scaler::setSize(int w, int h, bool smooth) {
   cols_ = taps(pc::kScreenWidth, w, smooth);
   rows_ = taps(pc::kScreenHeight, h, smooth);
-  wide_.assign(static_cast<std::size_t>(pc::kScreenHeight) * cols_.size(), 0);
   wideChanged_.assign(pc::kScreenHeight, {});
   firstCol_.assign(pc::kScreenWidth, w);
   endCol_.assign(pc::kScreenWidth, 0);
   plainCols_ = std::all_of(cols_.begin(), cols_.end(), [](const Tap& t) { return t.weight == 0; });
+  wide_.assign(plainCols_ ? 0 : static_cast<std::size_t>(pc::kScreenHeight) * cols_.size(), 0);
   for (int i = 0; i < w; ++i) {
     for (int c : {cols_[static_cast<std::size_t>(i)].a, cols_[static_cast<std::size_t>(i)].b}) {
       firstCol_[static_cast<std::size_t>(c)] = std::min(firstCol_[static_cast<std::size_t>(c)], i);
@@ -62,11 +62,14 @@ void Scaler::setSize(int w, int h, bool smooth) {
   }
 }
 
-Span Scaler::outputCols(Span s) const {
-  Span out;
-  for (int c = s.first; c < s.end; ++c)
-    out = out.with({firstCol_[static_cast<std::size_t>(c)], endCol_[static_cast<std::size_t>(c)]});
-  return out;
+void Scaler::plainRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, Span cols,
+                      std::uint32_t* out) const {
+  for (int x = cols.first; x < cols.end;) {
+    const auto g = static_cast<std::size_t>(cols_[static_cast<std::size_t>(x)].a);
+    const int end = std::min(endCol_[g], cols.end);
+    std::fill(out + x, out + end, weight == 0 ? a[g] : mix(a[g], b[g], weight));
+    x = end;
+  }
 }
 
 std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out, int pitch,
@@ -81,49 +84,56 @@ std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out
     RowChange& made = wideChanged_[static_cast<std::size_t>(y)];
     made = {};
     const std::uint32_t* src = picture + y * pc::kScreenWidth;
-    std::uint32_t* dst = wide_.data() + static_cast<std::size_t>(y) * w;
+    std::uint32_t* dst = wide_.data() + (plainCols_ ? 0 : static_cast<std::size_t>(y) * w);
     for (int k = 0; k < c.count; ++k) {
       const Span run = c.runs[static_cast<std::size_t>(k)];
-      // Both ends of the run say which output columns show it.
-      const Span cols = outputCols({run.first, run.first + 1}).with(outputCols({run.end - 1, run.end}));
+      // The taps only go rightwards: both ends of the run say which output
+      // columns show it.
+      const Span cols{firstCol_[static_cast<std::size_t>(run.first)], endCol_[static_cast<std::size_t>(run.end - 1)]};
       made.add(cols);
-      if (plainCols_) {
-        // Each game pixel repeated over its own output columns.
-        for (int g = run.first; g < run.end; ++g)
-          std::fill(dst + firstCol_[static_cast<std::size_t>(g)], dst + endCol_[static_cast<std::size_t>(g)], src[g]);
-        continue;
-      }
+      // Whole multiples across are made straight from the picture below.
+      if (plainCols_) continue;
       for (int x = cols.first; x < cols.end; ++x) {
         const Tap& t = cols_[static_cast<std::size_t>(x)];
         dst[x] = t.weight == 0 ? src[t.a] : mix(src[t.a], src[t.b], t.weight);
       }
     }
   }
-  std::vector<std::size_t> above, here;  // rectangles that reach the row above, and this one
+  above_.clear();
   for (std::size_t y = 0; y < rows_.size(); ++y) {
     const Tap& t = rows_[y];
-    RowChange runs = wideChanged_[static_cast<std::size_t>(t.a)];
+    const RowChange& first = wideChanged_[static_cast<std::size_t>(t.a)];
+    const RowChange& more = wideChanged_[static_cast<std::size_t>(t.b)];
+    if (first.empty() && (t.b == t.a || more.empty())) {
+      above_.clear();
+      continue;
+    }
+    RowChange runs = first;
     if (t.b != t.a) {
-      const RowChange& more = wideChanged_[static_cast<std::size_t>(t.b)];
       for (int k = 0; k < more.count; ++k) runs.add(more.runs[static_cast<std::size_t>(k)]);
     }
     const int row = static_cast<int>(y);
-    here.clear();
+    here_.clear();
     for (int k = 0; k < runs.count; ++k) {
       const Span cols = runs.runs[static_cast<std::size_t>(k)];
       bool joined = false;
-      for (std::size_t i : above) {
+      for (std::size_t i : above_) {
         Rect& r = rects[i];
         if (r.x == cols.first && r.w == cols.end - cols.first) {
           ++r.h;
-          here.push_back(i);
+          here_.push_back(i);
           joined = true;
           break;
         }
       }
       if (!joined) {
-        here.push_back(rects.size());
+        here_.push_back(rects.size());
         rects.push_back({cols.first, row, cols.end - cols.first, 1});
+      }
+      if (plainCols_) {
+        plainRow(picture + t.a * pc::kScreenWidth, picture + t.b * pc::kScreenWidth, t.weight, cols,
+                 out + y * static_cast<std::size_t>(pitch));
+        continue;
       }
       std::uint32_t* dst = out + y * static_cast<std::size_t>(pitch) + cols.first;
       const std::size_t n = static_cast<std::size_t>(cols.end - cols.first);
@@ -131,7 +141,7 @@ std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out
       if (t.weight == 0) std::memcpy(dst, a, n * sizeof *dst);
       else mixRow(a, wide_.data() + static_cast<std::size_t>(t.b) * w + cols.first, t.weight, dst, static_cast<int>(n));
     }
-    std::swap(above, here);
+    std::swap(above_, here_);
   }
   if (rects.size() > kMostRects) {
     // Too many to send one by one: their bounding box instead.

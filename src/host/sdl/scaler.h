@@ -38,14 +38,17 @@ class Scaler {
   static std::vector<Tap> taps(int inSize, int outSize, bool smooth);
 
  private:
-  // The output pixels that show the game pixels of `s`.
-  Span outputCols(Span s) const;
+  // Output pixels `cols` of a row made from game rows a and b (b weighing
+  // `weight`), when every output column shows one game column.
+  void plainRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, Span cols,
+                std::uint32_t* out) const;
 
   std::vector<Tap> cols_, rows_;
-  std::vector<int> firstCol_, endCol_;  // each game column's output columns
-  bool plainCols_ = false;              // no output column is a blend
-  std::vector<std::uint32_t> wide_;     // each game row at the output width
-  std::vector<RowChange> wideChanged_;  // what the last pass made of each
+  std::vector<int> firstCol_, endCol_;     // each game column's output columns
+  bool plainCols_ = false;                 // no output column is a blend
+  std::vector<std::uint32_t> wide_;        // each game row at the output width (blended columns only)
+  std::vector<RowChange> wideChanged_;     // what the last pass made of each
+  std::vector<std::size_t> above_, here_;  // rectangles that reach the row above, and this one
 };
 
 }  // namespace host::window
