@@ -89,7 +89,10 @@ bool Display::open(std::string& error) {
     }
   }
   shown_.assign(pc::kVisibleSize, 0);
-  render();
+  // Nothing is drawn yet: the game's first picture follows within a
+  // retrace and fills the whole window, borders and all, and a window
+  // shown before it is drawn black on its first exposure.
+  wholeWindow_ = true;
   return true;
 }
 
