@@ -2,6 +2,7 @@
 #include "host/sdl/display.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -88,7 +89,6 @@ bool Display::open(std::string& error) {
       return false;
     }
   }
-  shown_.assign(pc::kVisibleSize, 0);
   // Nothing is drawn yet: the game's first picture follows within a
   // retrace and fills the whole window, borders and all, and a window
   // shown before it is drawn black on its first exposure.
@@ -121,15 +121,10 @@ bool Display::openGpu(bool mustBeHardware) {
 
 void Display::show(const std::uint32_t* picture, const std::vector<RowChange>& changed) {
   if (!window_) return;
-  for (int y = 0; y < pc::kScreenHeight; ++y) {
-    const RowChange& c = changed[static_cast<std::size_t>(y)];
-    const std::uint32_t* row = picture + y * pc::kScreenWidth;
-    for (int k = 0; k < c.count; ++k) {
-      const Span run = c.runs[static_cast<std::size_t>(k)];
-      std::copy(row + run.first, row + run.end, shown_.begin() + y * pc::kScreenWidth + run.first);
-    }
-  }
-  render(&changed);
+  // A different picture than the last is made whole.
+  const bool same = picture == picture_;
+  picture_ = picture;
+  render(same ? &changed : nullptr);
 }
 
 void Display::redraw() {
@@ -160,7 +155,14 @@ std::vector<Rect> Display::scaleInto(std::uint32_t* out, int pitch, const Rect& 
   // The label covers part of the picture: with one shown, all of it is
   // made again.
   if (!badge_.empty()) changed = nullptr;
-  std::vector<Rect> made = scaler_.scale(shown_.data(), out, pitch, changed);
+  std::vector<Rect> made;
+  if (picture_) {
+    made = scaler_.scale(picture_, out, pitch, changed);
+  } else {
+    // Nothing shown yet.
+    for (int y = 0; y < r.h; ++y) std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, r.w, 0u);
+    made.push_back({0, 0, r.w, r.h});
+  }
   if (!badge_.empty()) drawBadge(out, pitch, r.w, r.h, badge_);
   return made;
 }

@@ -38,7 +38,8 @@ class Display {
   Renderer renderer() const { return renderer_ ? Renderer::gpu : Renderer::software; }
 
   // Shows a 320x200 picture of 0xRRGGBB values, which differs from the
-  // last only in the pixels `changed` gives for each row.
+  // last only in the pixels `changed` gives for each row. The picture is
+  // not copied: it is read again to redraw, until the next one is shown.
   void show(const std::uint32_t* picture, const std::vector<RowChange>& changed);
   // Draws the last picture again (the window was uncovered or resized).
   void redraw();
@@ -69,7 +70,7 @@ class Display {
   Rect placed_{};
   bool wholeWindow_ = true;  // the bars round the picture need drawing too
   Scaler scaler_;
-  std::vector<std::uint32_t> shown_;
+  const std::uint32_t* picture_ = nullptr;  // the one last shown
   std::vector<std::uint32_t> scratch_;
   std::string badge_;
 };
