@@ -5,7 +5,8 @@
 # of ours (scripts/anchor-box.asm: a moving square, 60 stars redrawn every
 # third frame, the keyboard polled, once a retrace) in its 640x400 window.
 # Both run on one bare X server (Xvfb), in turn, ROUNDS times; the figures
-# are the medians and their ratios:
+# are the medians and their ratios (and, for CPU, the median of each
+# round's own ratio):
 #   CPU per second of steady running: the game idle in its title menu and
 #   in play (the mouse swaying, the gun firing), DOSBox running the program;
 #   peak memory (resident set);
@@ -193,6 +194,11 @@ if [ -n "$anchor" ]; then
     printf "%-34s %7.1f ms %7.1f ms %8.2f\n", "window shown after start", gs, as, gs / as
     printf "%-34s %7.1f ms %7.1f ms %8.2f\n", "first picture of the program", gl, al, gl / al
   }'
+  # The machine's load drifts over a run: each round's game and DOSBox ran
+  # one after the other, so the ratio within a round is the steadier one.
+  paste -d ' ' game.txt anchor.txt >pairs.txt
+  printf "the ratio within each round, median: title menu idle %.3f, in play %.3f\n" \
+    "$(awk '{ print $1 / $6 }' pairs.txt | median)" "$(awk '{ print $2 / $6 }' pairs.txt | median)"
 else
   printf "CPU per second: title menu %.2f %%, in play %.2f %%; peak RSS %.1f MB; window shown %.1f ms, first picture %.1f ms\n" \
     "$g_idle" "$g_play" "$(echo "$g_rss" | awk '{ print $1 / 1024 }')" "$g_shown" "$g_lit"

@@ -3,10 +3,13 @@
 // moment its input or its retrace comes, and a call that finds what it asks
 // for, drawing and the colour table take no time at all.
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "dev/dev.h"
 #include "gfx/gfx.h"
+#include "pc/input_tap.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
 #include "screens/screens.h"
@@ -141,6 +144,72 @@ TEST(Waiting, OnlyAWaitMovesTheClockAndItEndsOnTime) {
     c.input(m, h);
     c.call();
     EXPECT_EQ(m.now(), c.endsAt);
+  }
+  resetGameState();
+  pc::powerOff();
+}
+
+// A host that notes the moment of every "about to read input".
+struct CatchingUpHost : testpc::ScriptedHost {
+  void beforeInput(pc::Machine& m) override { asked.push_back(m.now()); }
+  std::vector<pc::Micros> asked;
+};
+
+// Answers every poll from a recording: the devices are not read.
+struct ReplayEverything : pc::InputTap {
+  std::optional<std::uint64_t> replay(pc::InputPoll) override { return 0; }
+  void record(pc::InputPoll, std::uint64_t) override {}
+};
+
+TEST(Waiting, TheHostHearsOfEveryReadOfTheDevicesAtItsMoment) {
+  // A front end may let the clock run ahead while the game only counts
+  // retraces: every read of the keys or the mouse tells it first, at the
+  // read's own moment, and a wait for input tells it before each look.
+  struct Read {
+    const char* what;
+    std::function<void(testpc::ScriptedHost&)> input;
+    std::function<void()> call;
+    std::vector<pc::Micros> asked;
+  };
+  auto none = [](testpc::ScriptedHost&) {};
+  const std::vector<Read> reads = {
+      {"a key test", none, [] { pollKey(); }, {kOutside}},
+      {"a mouse poll and its motion",
+       none,
+       [] {
+         mousePoll();
+         mouseReadMotion();
+       },
+       {kOutside, kOutside}},
+      {"kbhit", none, [] { pc::kbhit(); }, {kOutside}},
+      {"a key read until a key comes",
+       [](testpc::ScriptedHost& h) { keyAt(h, 1, 0x1C, 13); },
+       [] { readKey(); },
+       {kOutside, pc::retraceStart(1)}},
+      {"retraces and a tone",
+       none,
+       [] {
+         waitRetrace();
+         waitRetrace();
+         playTone(1200, 10000);
+       },
+       {}},
+  };
+  for (const bool replaying : {false, true}) {
+    for (const Read& r : reads) {
+      SCOPED_TRACE(std::string(r.what) + (replaying ? ", replayed" : ""));
+      CatchingUpHost h;
+      ReplayEverything replay;
+      pc::Machine& m = pc::powerOn(h);
+      resetGameState();
+      if (replaying) m.setInputTap(&replay);
+      m.advanceTo(kOutside);
+      r.input(h);
+      r.call();
+      // A replay reads nothing live, so nothing has to be caught up.
+      EXPECT_EQ(h.asked, replaying ? std::vector<pc::Micros>{} : r.asked);
+      m.setInputTap(nullptr);
+    }
   }
   resetGameState();
   pc::powerOff();

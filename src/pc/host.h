@@ -24,6 +24,10 @@ class Host {
   // The clock is about to move forward to t. A real-time front end sleeps
   // until then (pumping its events); a headless one returns at once.
   virtual void waitUntil(Machine& /*pc*/, Micros /*t*/) {}
+  // The game is about to read the keyboard or the mouse at pc.now(). A
+  // real-time front end that let the clock run ahead while nothing could
+  // be seen or heard catches up with it first.
+  virtual void beforeInput(Machine& /*pc*/) {}
   // The clock has just reached the start of retrace `frame`: present the
   // display and deliver the input that is due at this frame.
   virtual void retrace(Machine& pc, Frame frame) = 0;

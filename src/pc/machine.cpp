@@ -38,6 +38,7 @@ std::uint64_t Machine::answer(InputPoll poll, Live live) {
   if (tap_) {
     if (const auto replayed = tap_->replay(poll)) return *replayed;
   }
+  host_.beforeInput(*this);
   const std::uint64_t v = live();
   if (tap_) tap_->record(poll, v);
   return v;
@@ -57,7 +58,11 @@ std::uint64_t Machine::answerWhenReady(InputPoll poll, Ready ready, Take take) {
     }
   }
   std::uint64_t edges = 0;
-  for (; !ready(); ++edges) idle();
+  for (;; ++edges) {
+    host_.beforeInput(*this);
+    if (ready()) break;
+    idle();
+  }
   const std::uint16_t v = take();
   if (tap_) tap_->record(poll, waitedAnswer(edges, v));
   return v;

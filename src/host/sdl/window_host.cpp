@@ -27,6 +27,10 @@ constexpr auto kFocusClick = std::chrono::milliseconds(150);
 constexpr auto kTitleFlash = std::chrono::seconds(3);
 constexpr auto kLateToShow = std::chrono::milliseconds(7);
 constexpr auto kQuietestRead = std::chrono::milliseconds(500);
+// While the game only counts retraces the clock may run this far ahead of
+// the host's; and not at all for a while after the hand moved the arrow.
+constexpr auto kMostAhead = std::chrono::milliseconds(60);
+constexpr auto kArrowSettles = std::chrono::milliseconds(250);
 
 int driverBit(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -81,7 +85,28 @@ void WindowHost::openWindow(pc::Machine& pc) {
   pacer_.freeze(now);
 }
 
+bool WindowHost::mayRunAhead(pc::Micros t) const {
+  // Port: the PC kept step with real time at every moment; here it may run
+  // a little ahead where no one can tell. Nothing the game does while it
+  // only waits for retraces can be seen or heard until it reads the mouse
+  // or the keys, shows a picture that differs, or sounds the speaker, and
+  // each of those catches up first. The host's arrow follows the hand at
+  // every retrace, though, and sound on its way to the device keeps to its
+  // timeline.
+  const auto now = Clock::now();
+  if (frozen() || (sound_.active() && !sound_.asleep())) return false;
+  if (now - lastMotion_ < kArrowSettles) return false;
+  return pacer_.due(t) - now < kMostAhead;
+}
+
+void WindowHost::beforeInput(pc::Machine& pc) { sleepUntil(pc, pc.now()); }
+
 void WindowHost::waitUntil(pc::Machine& pc, pc::Micros t) {
+  if (!display_.isOpen() || mayRunAhead(t)) return;
+  sleepUntil(pc, t);
+}
+
+void WindowHost::sleepUntil(pc::Machine& pc, pc::Micros t) {
   if (!display_.isOpen()) return;
   sound_.fillUntil(pc.now(), t);
   // The display is read unless nothing can be waiting in what was read of
@@ -111,7 +136,9 @@ void WindowHost::waitUntil(pc::Machine& pc, pc::Micros t) {
 }
 
 void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
-  if (!frameLogPath_.empty()) {
+  // A retrace passed ahead of the host's clock showed nothing and is not
+  // one that came.
+  if (!frameLogPath_.empty() && Clock::now() >= pacer_.due(pc::retraceStart(frame))) {
     const auto now = Clock::now();
     frameLog_.push_back({frame, microsBetween(started_, now), microsBetween(pacer_.due(pc::retraceStart(frame)), now)});
   }
@@ -129,13 +156,19 @@ void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
   std::optional<CursorSpot> cursor;
   if (pc.mouse.visible()) cursor = CursorSpot{pc.mouse.x() / 2, pc.mouse.y()};
   if (pictures_.update(pc.vga, cursor)) {
+    // A picture that differs is shown when it is due, not before.
+    sleepUntil(pc, pc.now());
     display_.show(pictures_.rgb(), pictures_.changes());
     // Showing waits for the display, which may bring events along.
     displayQuiet_ = false;
   }
 }
 
-void WindowHost::toneStart(pc::Machine& pc, std::uint16_t divisor) { sound_.gate(pc.now(), divisor); }
+void WindowHost::toneStart(pc::Machine& pc, std::uint16_t divisor) {
+  // A tone starts when it is due; the device may have to wake for it.
+  sleepUntil(pc, pc.now());
+  sound_.gate(pc.now(), divisor);
+}
 
 void WindowHost::tone(pc::Machine& pc, const pc::Tone&) {
   // A tone also ends when the pitch changes with the gate open; the next
@@ -179,6 +212,7 @@ void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEMOTION:
+      lastMotion_ = Clock::now();
       if (!frozen() && SDL_GetRelativeMouseMode()) motion(pc, e.motion.xrel, e.motion.yrel);
       break;
     case SDL_MOUSEBUTTONDOWN:

@@ -33,6 +33,7 @@ class WindowHost final : public pc::Host {
   ~WindowHost() override;
 
   void waitUntil(pc::Machine& pc, pc::Micros t) override;
+  void beforeInput(pc::Machine& pc) override;
   void retrace(pc::Machine& pc, pc::Frame frame) override;
   void tone(pc::Machine& pc, const pc::Tone& t) override;
   void toneStart(pc::Machine& pc, std::uint16_t divisor) override;
@@ -50,6 +51,10 @@ class WindowHost final : public pc::Host {
   using Clock = Pacer::Clock;
 
   void openWindow(pc::Machine& pc);
+  // Sleeps until virtual time t is due, handling what comes meanwhile.
+  void sleepUntil(pc::Machine& pc, pc::Micros t);
+  // Whether the clock may go on to t at once, ahead of the host's.
+  bool mayRunAhead(pc::Micros t) const;
   // Handles what came; returns whether anything did.
   bool pumpEvents(pc::Machine& pc, bool fromDisplay);
   void handle(pc::Machine& pc, const SDL_Event& e);
@@ -97,6 +102,7 @@ class WindowHost final : public pc::Host {
   // the connection, where the next wait sees it.
   bool displayQuiet_ = false;
   Clock::time_point lastRead_{};
+  Clock::time_point lastMotion_{};
   Clock::time_point titleUntil_{};
   bool titleFlashed_ = false;
   ChangedSettings changed_;
