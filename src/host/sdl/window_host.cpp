@@ -136,9 +136,8 @@ void WindowHost::sleepUntil(pc::Machine& pc, pc::Micros t) {
 }
 
 void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
-  // A retrace passed ahead of the host's clock showed nothing and is not
-  // one that came.
-  if (!frameLogPath_.empty() && Clock::now() >= pacer_.due(pc::retraceStart(frame))) {
+  // A retrace passed ahead of the host's clock shows as early (late < 0).
+  if (!frameLogPath_.empty()) {
     const auto now = Clock::now();
     frameLog_.push_back({frame, microsBetween(started_, now), microsBetween(pacer_.due(pc::retraceStart(frame)), now)});
   }
