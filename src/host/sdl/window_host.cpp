@@ -136,31 +136,37 @@ void WindowHost::sleepUntil(pc::Machine& pc, pc::Micros t) {
 }
 
 void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
-  // A retrace passed ahead of the host's clock shows as early (late < 0).
+  const Clock::time_point reached = present(pc, frame);
   if (!frameLogPath_.empty()) {
-    const auto now = Clock::now();
-    frameLog_.push_back({frame, microsBetween(started_, now), microsBetween(pacer_.due(pc::retraceStart(frame)), now)});
+    const auto due = pacer_.due(pc::retraceStart(frame));
+    frameLog_.push_back({frame, microsBetween(started_, reached), microsBetween(due, reached)});
   }
-  if (pc.vga.mode() != 0x13) return;
+}
+
+WindowHost::Clock::time_point WindowHost::present(pc::Machine& pc, pc::Frame frame) {
+  // A retrace passed ahead of the host's clock comes early (late < 0); one
+  // that shows a picture comes when it is due.
+  const auto reached = Clock::now();
+  if (pc.vga.mode() != 0x13) return reached;
   openWindow(pc);
   // A display that holds every picture back to its own refresh (forced
   // vsync) must not slow the game: a retrace that comes late goes
   // unshown, though never two in a row.
-  const bool late = Clock::now() - pacer_.due(pc::retraceStart(frame)) > kLateToShow;
+  const bool late = reached - pacer_.due(pc::retraceStart(frame)) > kLateToShow;
   if (late && !skipped_) {
     skipped_ = true;
-    return;
+    return reached;
   }
   skipped_ = false;
   std::optional<CursorSpot> cursor;
   if (pc.mouse.visible()) cursor = CursorSpot{pc.mouse.x() / 2, pc.mouse.y()};
-  if (pictures_.update(pc.vga, cursor)) {
-    // A picture that differs is shown when it is due, not before.
-    sleepUntil(pc, pc.now());
-    display_.show(pictures_.rgb(), pictures_.changes());
-    // Showing waits for the display, which may bring events along.
-    displayQuiet_ = false;
-  }
+  if (!pictures_.update(pc.vga, cursor)) return reached;
+  sleepUntil(pc, pc.now());
+  const auto due = Clock::now();
+  display_.show(pictures_.rgb(), pictures_.changes());
+  // Showing waits for the display, which may bring events along.
+  displayQuiet_ = false;
+  return due;
 }
 
 void WindowHost::toneStart(pc::Machine& pc, std::uint16_t divisor) {

@@ -51,6 +51,9 @@ class WindowHost final : public pc::Host {
   using Clock = Pacer::Clock;
 
   void openWindow(pc::Machine& pc);
+  // Shows the display at retrace `frame` if it changed; returns the moment
+  // the retrace came on the host's clock.
+  Clock::time_point present(pc::Machine& pc, pc::Frame frame);
   // Sleeps until virtual time t is due, handling what comes meanwhile.
   void sleepUntil(pc::Machine& pc, pc::Micros t);
   // Whether the clock may go on to t at once, ahead of the host's.
