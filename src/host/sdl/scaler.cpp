@@ -83,8 +83,6 @@ std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out
     const RowChange& c = changed ? (*changed)[static_cast<std::size_t>(y)] : wholeRow;
     RowChange& made = wideChanged_[static_cast<std::size_t>(y)];
     made = {};
-    const std::uint32_t* src = picture + y * pc::kScreenWidth;
-    std::uint32_t* dst = wide_.data() + (plainCols_ ? 0 : static_cast<std::size_t>(y) * w);
     for (int k = 0; k < c.count; ++k) {
       const Span run = c.runs[static_cast<std::size_t>(k)];
       // The taps only go rightwards: both ends of the run say which output
@@ -93,6 +91,8 @@ std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out
       made.add(cols);
       // Whole multiples across are made straight from the picture below.
       if (plainCols_) continue;
+      const std::uint32_t* src = picture + y * pc::kScreenWidth;
+      std::uint32_t* dst = wide_.data() + static_cast<std::size_t>(y) * w;
       for (int x = cols.first; x < cols.end; ++x) {
         const Tap& t = cols_[static_cast<std::size_t>(x)];
         dst[x] = t.weight == 0 ? src[t.a] : mix(src[t.a], src[t.b], t.weight);

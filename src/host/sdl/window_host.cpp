@@ -102,7 +102,7 @@ bool WindowHost::mayRunAhead(pc::Micros t) const {
 void WindowHost::beforeInput(pc::Machine& pc) { sleepUntil(pc, pc.now()); }
 
 void WindowHost::waitUntil(pc::Machine& pc, pc::Micros t) {
-  if (!display_.isOpen() || mayRunAhead(t)) return;
+  if (mayRunAhead(t)) return;
   sleepUntil(pc, t);
 }
 
@@ -162,11 +162,11 @@ WindowHost::Clock::time_point WindowHost::present(pc::Machine& pc, pc::Frame fra
   if (pc.mouse.visible()) cursor = CursorSpot{pc.mouse.x() / 2, pc.mouse.y()};
   if (!pictures_.update(pc.vga, cursor)) return reached;
   sleepUntil(pc, pc.now());
-  const auto due = Clock::now();
+  const auto shownAt = Clock::now();
   display_.show(pictures_.rgb(), pictures_.changes());
   // Showing waits for the display, which may bring events along.
   displayQuiet_ = false;
-  return due;
+  return shownAt;
 }
 
 void WindowHost::toneStart(pc::Machine& pc, std::uint16_t divisor) {
