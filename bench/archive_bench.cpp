@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
+#include "base/game_state.h"
 #include "play_scene.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The drawing primitives, on the sprites and pictures of the built data file.
 #include <benchmark/benchmark.h>
 
+#include "base/game_state.h"
 #include "gfx/gfx.h"
 #include "play_scene.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // work of the steps, port by port.
 #include <benchmark/benchmark.h>
 
+#include "base/game_state.h"
 #include "gfx/gfx.h"
 #include "play_scene.h"
-#include "shell/game_state.h"
 
 namespace {
 

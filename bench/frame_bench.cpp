@@ -2,12 +2,12 @@
 // The frame of play, whole and by its steps.
 #include <benchmark/benchmark.h>
 
+#include "base/game_state.h"
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "play/play.h"
 #include "play_scene.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/game_state.h"
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
@@ -11,7 +12,6 @@
 #include "play/play.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 
 namespace bench {

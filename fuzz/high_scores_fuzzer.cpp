@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "gfx/gfx.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
 #include "support.h"
 
 namespace {

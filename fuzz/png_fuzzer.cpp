@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/image_size.h"
 #include "datlib/data_error.h"
 #include "datlib/png_io.h"
-#include "shell/image_size.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

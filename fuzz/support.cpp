@@ -11,10 +11,11 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/game_state.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/machine.h"
-#include "shell/game_state.h"
+#include "shell/shell.h"
 
 namespace fuzz {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "base/image_size.h"
 #include "datlib/shipped_scores.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
-#include "shell/image_size.h"
 #include "support/pc_fixture.h"
 
 namespace {

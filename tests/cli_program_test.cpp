@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/game_state.h"
 #include "host/common/program.h"
 #include "pc/machine.h"
-#include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/files.h"
 #include "support/run_program.h"
 

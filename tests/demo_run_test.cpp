@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "datlib/archive_writer.h"
 #include "host/common/demo_files.h"
 #include "host/common/demo_format.h"
@@ -28,7 +29,6 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "res/rledat_layout.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/files.h"
 #include "support/run_program.h"

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "host/common/program.h"
 #include "host/common/run_game.h"
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
-#include "shell/game_state.h"
+#include "shell/shell.h"
 
 namespace fs = std::filesystem;
 
@@ -101,7 +102,9 @@ TEST_F(ShippedDemo, EveryShippedDemoReplaysInSync) {
     resetGameState();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int status = host::runProgram(static_cast<int>(words.size()), argv.data(), nullptr);
+    host::FrontEnds ends;
+    ends.headless = &host::runHeadless;
+    const int status = host::runProgram(static_cast<int>(words.size()), argv.data(), ends);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << err << (status == 2 ? kRemake : "");

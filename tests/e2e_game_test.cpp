@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "base/game_state.h"
 #include "host/common/capture.h"
 #include "host/common/run_game.h"
 #include "host/headless/headless_host.h"
@@ -20,7 +21,7 @@
 #include "pc/machine.h"
 #include "pc/rom_font.h"
 #include "res/rledat_layout.h"
-#include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/files.h"
 #include "support/small_archive.h"
 

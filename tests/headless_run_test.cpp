@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "datlib/archive_writer.h"
 #include "host/common/capture.h"
 #include "host/common/program.h"
@@ -22,8 +23,9 @@
 #include "host/common/script_player.h"
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
-#include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/files.h"
+#include "support/run_program.h"
 #include "support/small_archive.h"
 
 namespace fs = std::filesystem;
@@ -293,15 +295,9 @@ TEST_F(HeadlessRun, TheFrameLimitEndsTheRunAfterThatFramesEvents) {
 }
 
 TEST_F(HeadlessRun, TheFrameLimitFromTheCommandLine) {
-  const std::string dataArg = data.string();
-  std::vector<std::string> words{"karvosel", "--headless", "--data", dataArg, "--max-frames", "77"};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
-  const int status = host::runProgram(static_cast<int>(words.size()), argv.data(), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "headless run stopped at frame 77\n");
-  EXPECT_EQ(status, 3);
+  const auto run = testfiles::runProgram({"--headless", "--data", data.string(), "--max-frames", "77"});
+  EXPECT_EQ(run.out, "headless run stopped at frame 77\n");
+  EXPECT_EQ(run.status, 3);
 }
 
 TEST_F(HeadlessRun, EndsOfARun) {

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
+#include "base/game_state_fields.h"
 #include "host/common/state_dump.h"
-#include "shell/game_state.h"
-#include "shell/game_state_fields.h"
+#include "shell/shell.h"
 
 namespace {
 

@@ -32,13 +32,14 @@
 #include <thread>
 #include <vector>
 
+#include "base/game_state.h"
 #include "host/common/run_game.h"
 #include "host/common/script.h"
 #include "host/headless/headless_host.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "res/rledat_layout.h"
-#include "shell/game_state.h"
+#include "shell/shell.h"
 #include "support/other_user.h"
 #include "sys/save_file.h"
 

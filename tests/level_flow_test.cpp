@@ -2,6 +2,8 @@
 // The level flow: the level start with its per-level step, the level cleared
 // from inside a rock placement with the fly-out and the planet screen, the
 // extra life, the won game, and the loss of the ship.
+#include "base/level_flow.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -8,6 +8,7 @@
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/input_tap.h"
+#include "shell/shell.h"
 #include "support/pc_fixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "res/res.h"
 #include "res/rledat_layout.h"
 #include "screens/screens.h"
+#include "shell/shell.h"
 #include "support/pc_fixture.h"
 #include "support/play_harness.h"
 

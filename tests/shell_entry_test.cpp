@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/game_end.h"
 #include "gfx/gfx.h"
 #include "play/play.h"
 #include "shell/shell.h"

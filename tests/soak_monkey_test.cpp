@@ -22,12 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "host/common/run_game.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "res/rledat_layout.h"
 #include "screens/menu_items.h"
-#include "shell/game_state.h"
+#include "shell/shell.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver. In mode 13h its horizontal coordinate is twice the
 // screen's: what is read is halved and what is set is doubled.
+#include "base/game_state.h"
 #include "dev/dev.h"
 #include "pc/dos.h"
-#include "shell/game_state.h"
 
 namespace {
 pc::Regs mouseCall(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "base/game_state.h"
 
 // Video services (INT 10h).
 void setVideoMode(std::int16_t mode);

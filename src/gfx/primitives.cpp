@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/game_end.h"
 #include "gfx/gfx.h"
 #include "gfx/span.h"
-#include "shell/shell.h"
 
 void useScreenSurface() { game.surface = game.vgaMemory; }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Rocks: placement at the edges, the rock step with its collisions, and the
 // explosions.
+#include "base/level_flow.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "play/play.h"
-#include "shell/shell.h"
 
 namespace {
 

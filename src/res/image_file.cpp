@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "base/game_end.h"
+#include "base/image_size.h"
 #include "res/rledat_layout.h"
-#include "shell/image_size.h"
-#include "shell/shell.h"
 
 long fileLength(std::FILE* f) {
   if (std::fseek(f, 0, SEEK_END) != 0) return -1;

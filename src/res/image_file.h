@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/game_state.h"
+#include "base/game_state.h"
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }

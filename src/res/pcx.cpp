@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/game_end.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "res/image_file.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
-#include "shell/shell.h"
 
 namespace {
 

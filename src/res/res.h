@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "base/game_state.h"
 
 void loadImage(const char* fileName, Image* slot, std::int16_t entry);
 void loadPalette(const char* fileName, Palette* palette);

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/game_end.h"
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdlib>
 
-#include "shell/game_state.h"
+#include "base/game_state.h"
 
 struct LocalSlot {
   Image image;

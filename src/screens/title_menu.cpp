@@ -2,6 +2,7 @@
 // The title menu: the new-game set-up, the title over the moving stars, and
 // its four items. Each item label is painted in a palette index of its own
 // (241 to 244), and lighting an item rewrites that DAC entry.
+#include "base/game_end.h"
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
@@ -11,7 +12,6 @@
 #include "screens/local_slot.h"
 #include "screens/menu_items.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
 
 std::int16_t hotMenuItem(std::int16_t x, std::int16_t y) {
   if (x < 92 || x > 236) return kNoItem;

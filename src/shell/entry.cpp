@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/game_end.h"
+#include "base/version.h"
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
@@ -12,7 +14,6 @@
 #include "res/rledat_layout.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "shell/version.h"
 
 namespace {
 // The two text buffers of the score and the timer: ten digits and the end.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cstdio>
 
+#include "base/game_end.h"
+#include "base/version.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "shell/shell.h"
-#include "shell/version.h"
 
 // Mended: the DOS game ended with status 0 whatever happened, its errors on
 // the screen. Errors go to standard error with status 1 here, so that a shell

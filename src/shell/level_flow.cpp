@@ -2,6 +2,9 @@
 // How a level begins, how it ends when its last rock has retired, and the
 // loss of the ship. All three run as screens of their own from inside a
 // frame and return into it.
+#include "base/level_flow.h"
+
+#include "base/game_end.h"
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "play/play.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One pass per frame, paced by the retrace. Frames come in cycles of three:
 // rocks step in the first and third, stars and the shield drain in the third.
+#include "base/game_end.h"
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "play/play.h"

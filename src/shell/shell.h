@@ -2,7 +2,6 @@
 // The game shell: static initialisation, the option test, set-up, the main
 // loop, the level flow and the end of the program.
 #pragma once
-#include <string>
 
 // The game's entry: `args` are the program's arguments, of which the first,
 // if any, is the mode. Never returns; every end goes through fatalExit.
@@ -18,20 +17,10 @@ void initGame();
 // One pass of the main loop, one frame; false when Esc ends the loop.
 bool mainLoopPass();
 
-// Text mode, the message with a newline, and the end of the program. Normal
-// ends print to standard output with status 0, errors to standard error
-// with status 1.
-enum class ExitKind { normal, error };
-[[noreturn]] void fatalExit(const char* message, ExitKind kind = ExitKind::normal);
-
-// "Thanks for playing!" and the version.
-std::string thanksForPlaying();
-// The end the player asks for: the menu's Quit, Esc in play, or a quit from
-// outside the game (a window closed, a script's quit), which reaches the
-// game's entry as the PC's quit request.
-[[noreturn]] void quitGame();
-
-// Level flow.
+// Level flow; the two screens the rock step enters are in base/level_flow.h.
 void startLevel();
-void levelCleared();
-void loseShip();  // run from the rock step when a rock reaches the bare ship
+
+// Puts every variable back to its start value and runs the static
+// initialisation again (the surface and the two text buffers). The pixel
+// memory of loaded slots is released first. For a fresh run in one process.
+void resetGameState();

@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/game_state.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "shell/game_state.h"
+#include "shell/shell.h"
 
 namespace testpc {
 

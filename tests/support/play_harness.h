@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "pc/machine.h"
 #include "res/rledat_layout.h"
-#include "shell/game_state.h"
 #include "support/pc_fixture.h"
 #include "support/small_archive.h"
 

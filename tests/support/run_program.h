@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/common/program.h"
+#include "host/headless/headless_host.h"
 
 namespace testfiles {
 
@@ -25,7 +26,10 @@ inline Outcome runProgram(std::vector<std::string> words, host::WindowRunner win
   Outcome o;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  o.status = host::runProgram(static_cast<int>(words.size()), argv.data(), window);
+  host::FrontEnds ends;
+  ends.headless = &host::runHeadless;
+  ends.window = window;
+  o.status = host::runProgram(static_cast<int>(words.size()), argv.data(), ends);
   o.out = testing::internal::GetCapturedStdout();
   o.err = testing::internal::GetCapturedStderr();
   return o;

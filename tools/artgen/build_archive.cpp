@@ -6,9 +6,9 @@
 
 #include "artgen/pictures/pictures.h"
 #include "artgen/pictures/scenery.h"
+#include "base/image_size.h"
 #include "datlib/shipped_scores.h"
 #include "res/rledat_layout.h"
-#include "shell/image_size.h"
 
 namespace art {
 

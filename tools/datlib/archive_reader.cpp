@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/image_size.h"
 #include "datlib/data_error.h"
 #include "datlib/file_bytes.h"
 #include "res/image_file.h"
-#include "shell/image_size.h"
 
 namespace dat {
 

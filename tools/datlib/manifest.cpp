@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/image_size.h"
 #include "datlib/data_error.h"
 #include "datlib/text_lines.h"
-#include "shell/image_size.h"
 
 namespace dat {
 

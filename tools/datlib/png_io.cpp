@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/image_size.h"
 #include "datlib/data_error.h"
-#include "shell/image_size.h"
 
 namespace dat {
 

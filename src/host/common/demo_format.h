@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "pc/input_tap.h"
 #include "res/rledat_layout.h"
-#include "shell/version.h"
 
 namespace host {
 

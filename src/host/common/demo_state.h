@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/game_state.h"
 #include "pc/machine.h"
-#include "shell/game_state.h"
 
 namespace host {
 

@@ -2,10 +2,8 @@
 #include "host/common/program.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "host/common/config_file.h"
-#include "host/headless/headless_host.h"
 
 namespace host {
 
@@ -18,11 +16,11 @@ int refuse(const std::string& error) {
 
 // The game's own banner (its 'v' mode, which touches no data file), then
 // the port's.
-int printVersion() {
+int printVersion(HeadlessRunner runHeadless) {
   Options banner;
   banner.headless = true;
   banner.mode = "v";
-  const int status = runHeadless(banner);
+  const int status = runHeadless(banner, {});
   std::printf("Karvosel port %s\n", KARVOSEL_PORT_VERSION);
   return status;
 }
@@ -51,7 +49,7 @@ Options withSettings(int argc, char** argv, Options options) {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, WindowRunner runWindow, WindowHelp windowHelp, FrameHook headlessHook) {
+int runProgram(int argc, char** argv, const FrontEnds& ends) {
   std::string error;
   const auto options = parseOptions(argc, argv, error);
   if (!options) return refuse(error);
@@ -60,20 +58,20 @@ int runProgram(int argc, char** argv, WindowRunner runWindow, WindowHelp windowH
   }
   if (options->help) {
     std::fputs(usageText().c_str(), stdout);
-    if (windowHelp) {
+    if (ends.windowHelp) {
       std::fputs("\n", stdout);
-      std::fputs(windowHelp(*options).c_str(), stdout);
+      std::fputs(ends.windowHelp(*options).c_str(), stdout);
     }
     return 0;
   }
-  if (options->version) return printVersion();
+  if (options->version) return printVersion(ends.headless);
   // A timedemo measures the game alone, so it never opens the window.
-  if (options->headless || options->timedemoFile) return runHeadless(*options, std::move(headlessHook));
-  if (runWindow == nullptr) {
+  if (options->headless || options->timedemoFile) return ends.headless(*options, ends.headlessHook);
+  if (ends.window == nullptr) {
     std::fputs("karvosel: this build has no window; use --headless\n", stderr);
     return 1;
   }
-  return runWindow(withSettings(argc, argv, *options));
+  return ends.window(withSettings(argc, argv, *options));
 }
 
 }  // namespace host

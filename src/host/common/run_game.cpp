@@ -5,10 +5,10 @@
 #include <iostream>
 #include <vector>
 
+#include "base/game_state.h"
 #include "host/common/demo_session.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "shell/game_state_fields.h"
+#include "base/game_state_fields.h"
 
 namespace host {
 namespace {

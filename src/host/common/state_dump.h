@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "shell/game_state.h"
+#include "base/game_state.h"
 
 namespace host {
 

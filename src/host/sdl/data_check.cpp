@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/image_size.h"
 #include "res/rledat_layout.h"
-#include "shell/image_size.h"
 #include "sys/read_file.h"
 
 namespace host::window {

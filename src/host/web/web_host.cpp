@@ -10,6 +10,7 @@
 #include "host/common/hand_motion.h"
 #include "host/common/program.h"
 #include "host/common/run_game.h"
+#include "host/headless/headless_host.h"
 #include "host/web/page.h"
 #include "pc/machine.h"
 
@@ -108,13 +109,17 @@ int playInPage(const Options& options) {
 int runPage(int argc, char** argv) {
   const auto picture = std::make_unique<Picture>();
   auto slice = std::chrono::steady_clock::now();
-  const int status = runProgram(argc, argv, &playInPage, nullptr, [&](pc::Machine& pc, pc::Frame frame) {
+  FrontEnds ends;
+  ends.headless = &runHeadless;
+  ends.window = &playInPage;
+  ends.headlessHook = [&](pc::Machine& pc, pc::Frame frame) {
     const auto now = std::chrono::steady_clock::now();
     if (now - slice < kHeadlessSlice) return;
     if (pc.vga.mode() == 0x13) pagePresent(picture->take(pc.vga, nullptr), frame, false, 0, 0);
     emscripten_sleep(0);
     slice = std::chrono::steady_clock::now();
-  });
+  };
+  const int status = runProgram(argc, argv, ends);
   std::fflush(stdout);
   std::fflush(stderr);
   pageEnded(status);

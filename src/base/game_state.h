@@ -106,8 +106,3 @@ struct GameState {
 };
 
 extern GameState game;
-
-// Puts every variable back to its start value and runs the static
-// initialisation again (the surface and the two text buffers). The pixel
-// memory of loaded slots is released first. For a fresh run in one process.
-void resetGameState();

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "shell/game_state.h"
-
+// A fresh run of the game in one process: every variable as the program
+// loads with it, the static initialisation done again.
 #include <cstdlib>
 
+#include "base/game_state.h"
 #include "pc/dos.h"
 #include "shell/shell.h"
-
-GameState game;
 
 namespace {
 void release(Image& slot) {

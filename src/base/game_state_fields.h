@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "shell/game_state.h"
+#include "base/game_state.h"
 
 // forEachField(record, visit) calls visit("name", record.name) for every
 // field of the record, const or not, in declaration order.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "shell/image_size.h"
+#include "base/image_size.h"
 
 std::optional<std::string> imageSizeProblem(long long width, long long height) {
   const std::string size = std::to_string(width) + " x " + std::to_string(height);
