@@ -112,7 +112,8 @@ std::optional<std::string> findStrace() {
 
 // A scratch directory: the scripts, and a directory of its own for the data
 // file so that every file the program makes there can be seen. As root it
-// lies where the user "nobody" can reach it.
+// lies where the user "nobody" can reach it, with the program where that
+// user can run it.
 class Scratch {
  public:
   Scratch() {
@@ -121,6 +122,11 @@ class Scratch {
     if (geteuid() == 0) reached = testfiles::folderNobodyReaches("karvosel-kill", why);
     if (reached) {
       root_ = *reached;
+      if (const auto runs = testfiles::programNobodyRuns(kProgram, root_, why)) {
+        nobodysProgram_ = *runs;
+      } else {
+        nobodyCannotReach_ = why;
+      }
     } else {
       std::string pattern = (fs::path(testing::TempDir()) / "karvosel-kill-XXXXXX").string();
       if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
@@ -140,12 +146,15 @@ class Scratch {
   fs::path dataDir() const { return root_ / "data"; }
   fs::path data() const { return dataDir() / "KARVOSEL.DAT"; }
   fs::path log(char letter = 'A') const { return root_ / (std::string("output_") + letter + ".txt"); }
-  // Why "nobody" cannot reach this folder; empty when it can.
+  // Why "nobody" cannot play here; empty when it can.
   const std::string& nobodyCannotReach() const { return nobodyCannotReach_; }
+  // The program as "nobody" runs it.
+  const fs::path& nobodysProgram() const { return nobodysProgram_; }
 
  private:
   fs::path root_;
   std::string nobodyCannotReach_;
+  fs::path nobodysProgram_ = kProgram;
 };
 
 // The program started in a process group of its own (with strace in front
@@ -153,7 +162,8 @@ class Scratch {
 pid_t startProgram(const Scratch& s, const std::vector<std::string>& tracer, std::optional<uid_t> uid,
                    char letter = 'A') {
   std::vector<std::string> args = tracer;
-  for (const char* a : {kProgram, "--headless", "--script"}) args.push_back(a);
+  args.push_back(uid ? s.nobodysProgram().string() : kProgram);
+  for (const char* a : {"--headless", "--script"}) args.push_back(a);
   args.push_back(s.script(letter).string());
   args.push_back("--data");
   args.push_back(s.data().string());

@@ -60,6 +60,9 @@ char* ltoa(std::int32_t value, char* buffer, int radix) {
   return buffer;
 }
 
+// Mended: DOS opened anything it was given: a directory read as an empty
+// file and a FIFO hung the game. Only regular files open here, without
+// waiting; anything else fails as a missing file does.
 std::FILE* fopen(const char* name, const char* mode) {
   if (mode[0] != 'r') {
     errno = EINVAL;

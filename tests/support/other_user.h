@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Tests that play another user: as root they run code as "nobody", in a
-// folder that user can reach (the build tree may lie in a home folder that
-// only its owner may enter).
+// folder that user can reach, and the program from where that user can run
+// it (the build tree may lie in a home folder that only its owner may
+// enter).
 #pragma once
 #include <grp.h>
 #include <sys/wait.h>
@@ -55,6 +56,24 @@ inline std::optional<std::filesystem::path> folderNobodyReaches(const std::strin
     std::filesystem::remove_all(pattern, ignored);
   }
   why = "the user nobody cannot reach " + testing::TempDir() + " nor /tmp";
+  return std::nullopt;
+}
+
+// The program at `program` where "nobody" can run it: the program itself
+// when that user can, else a copy in `folder` (which that user reaches).
+// Nullopt when neither works; `why` then says so.
+inline std::optional<std::filesystem::path> programNobodyRuns(const std::filesystem::path& program,
+                                                              const std::filesystem::path& folder, std::string& why) {
+  const auto runs = [](const std::filesystem::path& p) {
+    return runAs(kNobody, kNobody, {}, [&] { return access(p.c_str(), X_OK) == 0 ? 0 : 1; }) == 0;
+  };
+  if (runs(program)) return program;
+  const std::filesystem::path copy = folder / program.filename();
+  std::error_code error;
+  std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) std::filesystem::permissions(copy, std::filesystem::perms(0755), error);
+  if (!error && runs(copy)) return copy;
+  why = "the user nobody cannot run " + program.string() + " nor a copy of it in " + folder.string();
   return std::nullopt;
 }
 
