@@ -11,10 +11,11 @@
 # Extra Google Benchmark flags: BENCH_FLAGS="--benchmark_filter=Draw".
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 frames="${1:-2000}"
 scripts/setup.sh --tests
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j"$(nproc)" --target karvosel_bench karvosel_frame_count karvosel karvosel_data
+cmake --build --preset bench -j"$jobs" --target karvosel_bench karvosel_frame_count karvosel karvosel_data
 build=build/bench
 
 echo "== Google Benchmark"

@@ -7,6 +7,7 @@
 #                           then the unpacked package checked and played
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 check=false
 [[ "${1:-}" == "--check" ]] && check=true
@@ -34,7 +35,7 @@ mkdir -p "$src"
 git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do [[ -e "$f" ]] && printf '%s\0' "$f"; done |
   xargs -0 cp --parents -t "$src"
 
-options="parallel=$(nproc)"
+options="parallel=$jobs"
 $check && options="nocheck $options"
 (cd "$src" && DEB_BUILD_OPTIONS="$options" dpkg-buildpackage -us -uc -b)
 

@@ -8,11 +8,12 @@
 # Exit status 1 when any fuzzer finds a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 seconds="${1:-20}"
 shift || true
 scripts/setup.sh --tests
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)" --target fuzzers
+cmake --build --preset fuzz -j"$jobs" --target fuzzers
 
 build=build/fuzz
 if [[ $# -gt 0 ]]; then names=("$@"); else

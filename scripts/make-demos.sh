@@ -8,9 +8,10 @@
 # A line "# mode: X" in a script gives the game's mode for its demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 build=${1:-build/default}
 if [[ ! -f $build/CMakeCache.txt ]]; then cmake --preset default >/dev/null; fi
-cmake --build "$build" --target karvosel karvosel_data -j"$(nproc)"
+cmake --build "$build" --target karvosel karvosel_data -j"$jobs"
 game=$build/src/karvosel
 data=$build/KARVOSEL.DAT
 

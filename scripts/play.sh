@@ -10,9 +10,10 @@
 # afresh when a rebuild changes the art, keeping the player's high scores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 scripts/setup.sh
 cmake --preset play >/dev/null
-cmake --build --preset play -j"$(nproc)"
+cmake --build --preset play -j"$jobs"
 stage=build/play/stage
 cmake --install build/play --prefix "$stage" --component game >/dev/null
 exec "$stage/bin/karvosel" "$@"

@@ -11,12 +11,13 @@
 # soak for 100000.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 frames="${1:-14000000}"
 seed="${2:-1}"
 scripts/setup.sh --tests
 build=build/soak
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKARVOSEL_SANITIZE=ON -DKARVOSEL_SDL=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target karvosel_soak_tests karvosel_data
+cmake --build "$build" -j"$jobs" --target karvosel_soak_tests karvosel_data
 start=$(date +%s)
 KARVOSEL_SOAK_FRAMES="$frames" KARVOSEL_SOAK_SEED="$seed" \
   "$build/tests/karvosel_soak_tests" --gtest_filter='Soak.*' --gtest_brief=1 | grep -v '^Running main'

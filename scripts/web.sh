@@ -5,12 +5,13 @@
 #   scripts/web.sh [PORT]     (default: a free port)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 scripts/setup.sh --web
 # The data file is drawn by the native build's art tools.
 if [[ ! -f build/default/CMakeCache.txt ]]; then cmake --preset default >/dev/null; fi
-cmake --build build/default --target karvosel_data -j"$(nproc)"
+cmake --build build/default --target karvosel_data -j"$jobs"
 cmake --preset web -DKARVOSEL_WEB_DATA="$PWD/build/default/KARVOSEL.DAT" >/dev/null
-cmake --build --preset web -j"$(nproc)"
+cmake --build --preset web -j"$jobs"
 exec python3 - "${1:-0}" build/web <<'PY'
 import functools, http.server, sys
 port, root = int(sys.argv[1]), sys.argv[2]

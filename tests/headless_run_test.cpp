@@ -350,4 +350,24 @@ TEST_F(HeadlessRun, AToneLogThatCannotBeCreatedIsRefused) {
   EXPECT_THROW(host::HeadlessHost(host::Script{}, options), std::runtime_error);
 }
 
+// Frame 0 is power-on: its events come before the game's first step, in
+// every mode, the banner's too (which never waits for a retrace).
+TEST_F(HeadlessRun, FrameZeroEventsApplyAtPowerOn) {
+  for (const std::optional<std::string>& mode : {std::optional<std::string>{}, std::optional<std::string>("v")}) {
+    SCOPED_TRACE(mode.value_or("no mode"));
+    pc::powerOff();
+    resetGameState();
+    const fs::path state = dir / ("power-on-" + mode.value_or("none") + ".json");
+    host::Options options;
+    options.maxFrames = 2;
+    testing::internal::CaptureStdout();
+    run("at 0 state " + state.string() + "\n", options, mode);
+    testing::internal::GetCapturedStdout();
+    const std::string json = testfiles::readText(state);
+    // Not even the static initialisation has run: no surface, no text buffers.
+    EXPECT_NE(json.find("\"surface\": false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"scoreText\": null"), std::string::npos) << json;
+  }
+}
+
 }  // namespace

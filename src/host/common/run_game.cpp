@@ -40,6 +40,10 @@ int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std
   pc::powerOn(host).setInputTap(tap);
   game.dataFileName = dataFileName.c_str();
 
+  // Frame 0 is power-on: what is due then (a script's input, a capture)
+  // is there before the game's first step.
+  pc::machine().start();
+
   std::string program = "karvosel";
   std::string argument = mode.value_or("");
   std::vector<char*> argv{program.data()};
