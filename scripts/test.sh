@@ -10,6 +10,8 @@ scripts/spdx.sh --check
 # No include crosses a layer the wrong way, and the tree keeps its style.
 scripts/check-layers.sh
 scripts/check-format.sh
+# Every departure from the DOS game is noted in the code and in the table.
+scripts/check-departures.sh
 # A short run of every fuzzer (clang, libFuzzer) over its seed corpus.
 scripts/fuzz.sh "${KARVOSEL_FUZZ_SECONDS:-10}"
 # The browser tests are told where the page is built.
