@@ -47,15 +47,17 @@ fail() {
   exit 1
 }
 
+# Xvfb writes its display number and a newline once it takes clients: the
+# tests wait for the whole line (display 10 and up is more than one byte),
+# for as long as the server lives.
 start_x() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>xvfb.err &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s display.txt ] && break
+  until [ "$(tail -c 1 display.txt 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; do
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 xvfb.err)"
     sleep 0.1
   done
-  [ -s display.txt ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat display.txt)"
+  export DISPLAY=":$(tr -d '\n' <display.txt)"
 }
 
 # The way the README measures and CI runs: software drawing, and SDL's
@@ -67,13 +69,14 @@ start_game() {
     ASAN_OPTIONS=detect_leaks=0 \
     "$KARVOSEL" "$@" >game.out 2>game.err &
   GAME_PID=$!
+  # The window comes when the game has started, however long that takes
+  # on a loaded machine; a game that ends first opened none.
   WID=
-  for _ in $(seq 100); do
+  while [ -z "$WID" ]; do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "no window: the game ended first"
     WID=$(xdotool search --onlyvisible --name '^Karvosel$' 2>/dev/null | head -n 1 || true)
-    [ -n "$WID" ] && break
-    sleep 0.1
+    [ -n "$WID" ] || sleep 0.1
   done
-  [ -n "$WID" ] || fail "no window"
 }
 
 # Whether the game ends within $1 tenths of a second.

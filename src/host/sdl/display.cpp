@@ -44,7 +44,16 @@ bool Display::open(std::string& error) {
     const std::string driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-      error = "no display to open a window on";
+      // SDL keeps no word of why X or Wayland would not open; what the
+      // environment asked for is the best clue.
+      const char* x = SDL_getenv("DISPLAY");
+      const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+      std::string named;
+      if (x && *x) named += std::string(", DISPLAY=") + x;
+      if (wayland && *wayland) named += std::string(", WAYLAND_DISPLAY=") + wayland;
+      error = "no display to open a window on: " + (named.empty()
+                                                        ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set")
+                                                        : named.substr(2) + " does not answer");
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       videoInit_ = false;
       return false;
