@@ -15,6 +15,8 @@ namespace {
 
 using testpc::HostCall;
 
+constexpr pc::Tone kShot{700, 2711, 90000};
+
 // Notes every call that reaches it, with its arguments.
 class NotingHost final : public pc::Host {
  public:
@@ -43,7 +45,7 @@ TEST(ForwardingHost, PassesEachCallOnToTheSameCallWithItsArguments) {
       {HostCall::waitUntil, [](pc::Host& h, pc::Machine& m) { h.waitUntil(m, 123456); }, "waitUntil 123456"},
       {HostCall::beforeInput, [](pc::Host& h, pc::Machine& m) { h.beforeInput(m); }, "beforeInput 0"},
       {HostCall::retrace, [](pc::Host& h, pc::Machine& m) { h.retrace(m, 4242); }, "retrace 4242"},
-      {HostCall::tone, [](pc::Host& h, pc::Machine& m) { h.tone(m, {700, 2711, 90000}); }, "tone 700 2711 90000"},
+      {HostCall::tone, [](pc::Host& h, pc::Machine& m) { h.tone(m, kShot); }, "tone 700 2711 90000"},
       {HostCall::toneStart, [](pc::Host& h, pc::Machine& m) { h.toneStart(m, 1193); }, "toneStart 1193"},
       {HostCall::videoMode, [](pc::Host& h, pc::Machine& m) { h.videoMode(m, 0x13); }, "videoMode 19"},
   };
