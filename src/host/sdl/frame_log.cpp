@@ -33,8 +33,8 @@ bool FrameLog::save(const std::string& path, std::string& error) const {
   std::string text = "# frame at_us late_us\n";
   char line[80];
   for (const Line& l : lines_) {
-    std::snprintf(line, sizeof line, "%" PRIu64 " %" PRId64 " %" PRId64 "\n", static_cast<std::uint64_t>(l.frame),
-                  l.at, l.late);
+    std::snprintf(line, sizeof line, "%" PRIu64 " %" PRId64 " %" PRId64 "\n", static_cast<std::uint64_t>(l.frame), l.at,
+                  l.late);
     text += line;
   }
   return sys::saveFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error);
