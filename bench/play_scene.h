@@ -14,7 +14,7 @@ namespace bench {
 // (pc::ProgramExit) when the frame waits for more than a few: a frame waits
 // for one, so the game has gone into a screen of its own, which would wait
 // for a click for ever.
-class FrameHost final : public pc::Host {
+class FrameHost final : public pc::NullHost {
  public:
   void retrace(pc::Machine& pc, pc::Frame frame) override;
   void frameStarts() {

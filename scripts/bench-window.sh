@@ -102,12 +102,14 @@ measure() {
   awk -v a="$c0" -v b="$c1" -v s0="$t0" -v s1="$t1" -v t="$ticks" 'BEGIN { printf "%.3f", 100 * (b - a) / t / (s1 - s0) }'
 }
 # Starts a program under the first-picture probe, $1 the colour that
-# counts as its picture (- for anything but black); sets pid and the line
-# "shown lit" (ms) in first.txt once its window has shown it.
+# counts as its picture (- for anything but black), its messages into the
+# file $2; sets pid and the line "shown lit" (ms) in first.txt once its
+# window has shown it.
 start() {
   colour=$1
-  shift
-  "$probe" first-picture "$colour" "$@" >first.txt 2>/dev/null &
+  errors=$2
+  shift 2
+  "$probe" first-picture "$colour" "$@" >first.txt 2>"$errors" &
   for _ in $(seq 100); do [ -s first.txt ] && break; sleep 0.05; done
   pid=$(head -n 1 first.txt)
 }
@@ -124,11 +126,17 @@ sway() {
 
 game_round() {
   cp "$data" KARVOSEL.DAT
+  rm -f frames.txt
   # shellcheck disable=SC2086 # the extra options are words
   SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 KARVOSEL_FRAME_LOG="$work/frames.txt" \
-    start - "$program" d --scale 2 --data KARVOSEL.DAT ${KARVOSEL_ARGS:-}
+    start - game.err "$program" d --scale 2 --data KARVOSEL.DAT ${KARVOSEL_ARGS:-}
   set -- $(firsts)
   shown=$1 lit=$2
+  if [ "$lit" = -1 ]; then
+    echo "the game showed no picture ($(sed -n 3p first.txt)):" >&2
+    cat game.err >&2
+    exit 1
+  fi
   # Mode d: a lost ship costs no life, so the game never ends by losing.
   # Intro, then the title menu, whose cursor starts on High scores.
   sleep 2
@@ -154,6 +162,11 @@ game_round() {
   while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
   pid=
   echo "$idle $play $rss $shown $lit" >>game.txt
+  if [ ! -s frames.txt ]; then
+    echo "the game wrote no frame log:" >&2
+    cat game.err >&2
+    exit 1
+  fi
   # The span of play: from 1.5 s after the Esc's second back.
   cp frames.txt "frames-$round.txt"
 }
@@ -161,7 +174,7 @@ game_round() {
 anchor_round() {
   # The program's first frame: its yellow square (the DOS prompt before it
   # is not the program).
-  HOME=$work/home SDL_AUDIODRIVER=dummy start FFFF55 dosbox -conf dosbox.conf
+  HOME=$work/home SDL_AUDIODRIVER=dummy start FFFF55 /dev/null dosbox -conf dosbox.conf
   set -- $(firsts)
   shown=$1 lit=$2
   sleep 3

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -27,10 +29,12 @@
 #include "host/common/state_dump.h"
 #include "host/headless/headless_host.h"
 #include "pc/dos.h"
+#include "pc/forwarding_host.h"
 #include "pc/machine.h"
 #include "res/rledat_layout.h"
 #include "shell/shell.h"
 #include "support/files.h"
+#include "support/host_calls.h"
 #include "support/run_program.h"
 #include "support/small_archive.h"
 #include "sys/save_file.h"
@@ -42,6 +46,7 @@ namespace {
 using testfiles::readBytes;
 using testfiles::readText;
 using testfiles::smallArchive;
+using testpc::HostCall;
 
 // A captured state without the data file's name, which a replay reads under
 // another.
@@ -53,10 +58,9 @@ std::string stateWithoutFileName(std::string json) {
 
 // What the display and the game hold at the start of each retrace, and the
 // headless host's work after it.
-class Watcher final : public pc::Host {
+class Watcher final : public pc::ForwardingHost {
  public:
-  explicit Watcher(pc::Host& inner) : inner_(inner) {}
-  void waitUntil(pc::Machine& m, pc::Micros t) override { inner_.waitUntil(m, t); }
+  using ForwardingHost::ForwardingHost;
   void retrace(pc::Machine& m, pc::Frame frame) override {
     std::string s = host::replayStateJson(game);
     s.append(reinterpret_cast<const char*>(m.vga.memory()), pc::kWindowSize);
@@ -64,17 +68,11 @@ class Watcher final : public pc::Host {
     EXPECT_EQ(frame, seen.size()) << "every retrace is seen, from 0";
     seen.push_back({frame, std::hash<std::string>{}(s)});
     if (m.mouse.visible()) cursor.push_back({frame, m.mouse.x() << 16 | m.mouse.y()});
-    inner_.retrace(m, frame);
+    ForwardingHost::retrace(m, frame);
   }
-  void tone(pc::Machine& m, const pc::Tone& t) override { inner_.tone(m, t); }
-  void toneStart(pc::Machine& m, std::uint16_t d) override { inner_.toneStart(m, d); }
-  void videoMode(pc::Machine& m, std::uint8_t mode) override { inner_.videoMode(m, mode); }
 
   std::vector<std::pair<pc::Frame, std::size_t>> seen;
   std::vector<std::pair<pc::Frame, int>> cursor;  // where a window draws the driver's cursor
-
- private:
-  pc::Host& inner_;
 };
 
 // The first frame at which two runs differ, or at which the shorter ends.
@@ -230,38 +228,89 @@ TEST_F(DemoRun, ARecordedRunReplaysFrameForFrameHoweverItEnded) {
   }
 }
 
-// Like the window, which ends the program while it waits for the time of
-// the next retrace edge.
-class ClosedWhileWaiting final : public pc::Host {
+// Like the window, which ends the program from inside a call of the PC
+// once the clock has reached a frame: while it waits for the time of the
+// next retrace edge, or while it catches up before the game reads the
+// mouse or the keys. It closes once, and notes the frame.
+class ClosedAt final : public pc::ForwardingHost {
  public:
-  ClosedWhileWaiting(pc::Host& inner, pc::Frame frame) : inner_(inner), frame_(frame) {}
+  ClosedAt(pc::Host& inner, HostCall call, pc::Frame frame) : ForwardingHost(inner), call_(call), frame_(frame) {}
   void waitUntil(pc::Machine& m, pc::Micros t) override {
-    if (m.frame() >= frame_) pc::requestQuit();
-    inner_.waitUntil(m, t);
+    closeIn(HostCall::waitUntil, m);
+    ForwardingHost::waitUntil(m, t);
   }
-  void retrace(pc::Machine& m, pc::Frame frame) override { inner_.retrace(m, frame); }
+  void beforeInput(pc::Machine& m) override {
+    closeIn(HostCall::beforeInput, m);
+    ForwardingHost::beforeInput(m);
+  }
+  std::optional<pc::Frame> closedAt;
 
  private:
-  pc::Host& inner_;
+  void closeIn(HostCall call, const pc::Machine& m) {
+    if (call != call_ || m.frame() < frame_ || closedAt) return;
+    closedAt = m.frame();
+    pc::requestQuit();
+  }
+  HostCall call_;
   pc::Frame frame_;
 };
 
-TEST_F(DemoRun, ARunEndedBetweenRetracesReplaysToThatPoint) {
-  const std::string demo = at("closed.demo");
-  host::Options rec;
-  rec.recordFile = demo;
-  host::HeadlessHost headless(*script(kPlay), rec);
-  ClosedWhileWaiting window(headless, 790);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(host::runGame(window, data.string(), rec), 0);
-  testing::internal::GetCapturedStdout();
-  const host::Demo d = readDemoFile(demo);
-  EXPECT_EQ(d.end.how, host::DemoEnd::How::host);
-  EXPECT_EQ(d.end.frame, 790u);
+TEST_F(DemoRun, ARunClosedInsideACallOfThePcReplaysToThatPoint) {
+  for (const HostCall call : {HostCall::waitUntil, HostCall::beforeInput}) {
+    SCOPED_TRACE(testpc::nameOf(call));
+    const std::string demo = at("closed.demo");
+    host::Options rec;
+    rec.recordFile = demo;
+    resetGameState();
+    host::HeadlessHost headless(*script(kPlay), rec);
+    ClosedAt window(headless, call, 790);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host::runGame(window, data.string(), rec), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(window.closedAt) << "the run never made the call from frame 790 on";
+    const host::Demo d = readDemoFile(demo);
+    EXPECT_EQ(d.end.how, host::DemoEnd::How::host);
+    EXPECT_EQ(d.end.frame, *window.closedAt);
 
-  const Outcome o = program({"--headless", "--data", data.string(), "--playback", demo});
-  EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "demo " + demo + " played to its end at frame 790, in sync\n");
+    const Outcome o = program({"--headless", "--data", data.string(), "--playback", demo});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "demo " + demo + " played to its end at frame " + std::to_string(*window.closedAt) + ", in sync\n");
+  }
+}
+
+TEST_F(DemoRun, EveryCallOfThePcReachesTheFrontEndAsInARunWithoutADemo) {
+  using Counts = std::array<std::uint64_t, testpc::kHostCalls.size()>;
+  auto countedRun = [&](const std::string& text, const host::Options& options) {
+    resetGameState();
+    host::HeadlessHost headless(*script(text), options);
+    testpc::CountingHost front(headless);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host::runGame(front, data.string(), options), 0);
+    testing::internal::GetCapturedStdout();
+    pc::powerOff();
+    Counts counts{};
+    for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = front.count(testpc::kHostCalls[i]);
+    return counts;
+  };
+  const std::string played = std::string(kPlay) + "at 850 key esc\n";
+  const Counts plain = countedRun(played, host::Options{});
+  host::Options rec;
+  rec.recordFile = at("calls.demo");
+  const Counts recording = countedRun(played, rec);
+  host::Options play;
+  play.playbackFile = rec.recordFile;
+  play.maxFrames = UINT64_MAX;
+  const Counts replay = countedRun("", play);
+
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const HostCall call = testpc::kHostCalls[i];
+    SCOPED_TRACE(testpc::nameOf(call));
+    EXPECT_GT(plain[i], 0u) << "the run never makes this call";
+    EXPECT_EQ(recording[i], plain[i]);
+    // A replay gives the recorded answers without reading the devices.
+    EXPECT_EQ(replay[i], call == HostCall::beforeInput ? 0 : plain[i]);
+  }
 }
 
 TEST_F(DemoRun, ARunEndedWhileTheGameWaitsForAKeyReplaysToThatPoint) {

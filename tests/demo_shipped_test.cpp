@@ -12,6 +12,7 @@
 #include "host/common/program.h"
 #include "host/common/run_game.h"
 #include "host/headless/headless_host.h"
+#include "pc/forwarding_host.h"
 #include "pc/machine.h"
 #include "shell/shell.h"
 
@@ -26,10 +27,9 @@ constexpr const char* kRemake =
     "again with scripts/make-demos.sh";
 
 // How far the game got, looked at every retrace.
-class Progress final : public pc::Host {
+class Progress final : public pc::ForwardingHost {
  public:
-  explicit Progress(pc::Host& inner) : inner_(inner) {}
-  void waitUntil(pc::Machine& m, pc::Micros t) override { inner_.waitUntil(m, t); }
+  using ForwardingHost::ForwardingHost;
   void retrace(pc::Machine& m, pc::Frame frame) override {
     topLevel = std::max<int>(topLevel, game.level);
     fewestLives = std::min<int>(fewestLives, game.lives);
@@ -37,18 +37,14 @@ class Progress final : public pc::Host {
     died_ = game.shipDied != 0;
     topScore = std::max(topScore, game.score - kCounterBias);
     shielded = shielded || game.shieldActive;
-    inner_.retrace(m, frame);
+    ForwardingHost::retrace(m, frame);
   }
-  void tone(pc::Machine& m, const pc::Tone& t) override { inner_.tone(m, t); }
-  void toneStart(pc::Machine& m, std::uint16_t d) override { inner_.toneStart(m, d); }
-  void videoMode(pc::Machine& m, std::uint8_t mode) override { inner_.videoMode(m, mode); }
 
   int topLevel = 0, fewestLives = 99, shipsLost = 0;
   std::int32_t topScore = 0;
   bool shielded = false;
 
  private:
-  pc::Host& inner_;
   bool died_ = false;
 };
 

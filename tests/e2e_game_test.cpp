@@ -18,6 +18,7 @@
 #include "host/common/run_game.h"
 #include "host/headless/headless_host.h"
 #include "pc/dos.h"
+#include "pc/forwarding_host.h"
 #include "pc/machine.h"
 #include "pc/rom_font.h"
 #include "res/rledat_layout.h"
@@ -41,10 +42,9 @@ struct Moment {
 
 // Forwards everything to the headless host and notes the first frame of each
 // moment; once all are found the run ends (status 3).
-class MomentWatcher final : public pc::Host {
+class MomentWatcher final : public pc::ForwardingHost {
  public:
-  MomentWatcher(pc::Host& inner, std::vector<Moment> moments) : inner_(inner), moments_(std::move(moments)) {}
-  void waitUntil(pc::Machine& m, pc::Micros t) override { inner_.waitUntil(m, t); }
+  MomentWatcher(pc::Host& inner, std::vector<Moment> moments) : ForwardingHost(inner), moments_(std::move(moments)) {}
   void retrace(pc::Machine& m, pc::Frame frame) override {
     for (const Moment& moment : moments_)
       if (!found.count(moment.name) && moment.reached()) {
@@ -52,17 +52,13 @@ class MomentWatcher final : public pc::Host {
         scores[moment.name] = game.score;
       }
     if (found.size() == moments_.size()) pc::exitProgram(3);
-    inner_.retrace(m, frame);
+    ForwardingHost::retrace(m, frame);
   }
-  void tone(pc::Machine& m, const pc::Tone& t) override { inner_.tone(m, t); }
-  void toneStart(pc::Machine& m, std::uint16_t d) override { inner_.toneStart(m, d); }
-  void videoMode(pc::Machine& m, std::uint8_t mode) override { inner_.videoMode(m, mode); }
 
   std::map<std::string, pc::Frame> found;
   std::map<std::string, std::int32_t> scores;
 
  private:
-  pc::Host& inner_;
   std::vector<Moment> moments_;
 };
 

@@ -22,6 +22,7 @@
 #include "host/common/run_game.h"
 #include "host/common/script_player.h"
 #include "host/headless/headless_host.h"
+#include "pc/forwarding_host.h"
 #include "pc/machine.h"
 #include "shell/shell.h"
 #include "support/files.h"
@@ -119,30 +120,26 @@ TEST_F(HeadlessRun, ScriptEventsReachTheMouseAndTheKeyboard) {
 
 // Keeps what the display shows at each retrace of a range, then lets the
 // headless host do its work for that retrace.
-class Watcher final : public pc::Host {
+class Watcher final : public pc::ForwardingHost {
  public:
-  Watcher(pc::Host& inner, pc::Frame first, pc::Frame last) : inner_(inner), first_(first), last_(last) {}
-  void waitUntil(pc::Machine& m, pc::Micros t) override { inner_.waitUntil(m, t); }
+  Watcher(pc::Host& inner, pc::Frame first, pc::Frame last) : ForwardingHost(inner), first_(first), last_(last) {}
   void retrace(pc::Machine& m, pc::Frame frame) override {
     if (frame >= first_ && frame <= last_) {
       std::string& s = seen[frame];
       s.assign(reinterpret_cast<const char*>(m.vga.memory()), pc::kWindowSize);
       for (int i = 0; i < 256; ++i) s.append(reinterpret_cast<const char*>(m.vga.colour(i).data()), 3);
     }
-    inner_.retrace(m, frame);
+    ForwardingHost::retrace(m, frame);
   }
   void tone(pc::Machine& m, const pc::Tone& t) override {
     tones.push_back(t);
-    inner_.tone(m, t);
+    ForwardingHost::tone(m, t);
   }
-  void toneStart(pc::Machine& m, std::uint16_t d) override { inner_.toneStart(m, d); }
-  void videoMode(pc::Machine& m, std::uint8_t mode) override { inner_.videoMode(m, mode); }
 
   std::map<pc::Frame, std::string> seen;
   std::vector<pc::Tone> tones;
 
  private:
-  pc::Host& inner_;
   pc::Frame first_, last_;
 };
 

@@ -37,6 +37,7 @@
 #include "host/common/script.h"
 #include "host/headless/headless_host.h"
 #include "pc/dos.h"
+#include "pc/forwarding_host.h"
 #include "pc/machine.h"
 #include "res/rledat_layout.h"
 #include "shell/shell.h"
@@ -416,18 +417,16 @@ TEST_F(HighScoreDisk, AFileThatCannotBeWrittenEndsWithTheMessageOneInAClosedFold
 
 // Plays the game-over script and takes the data file away once the last
 // ship is in play: between then and the high-score entry nothing reads it.
-class RemovingHost final : public pc::Host {
+class RemovingHost final : public pc::ForwardingHost {
  public:
-  RemovingHost(host::Script script, fs::path data)
-      : inner_(std::move(script), host::Options{}), data_(std::move(data)) {}
+  RemovingHost(pc::Host& inner, fs::path data) : ForwardingHost(inner), data_(std::move(data)) {}
   void retrace(pc::Machine& pc, pc::Frame frame) override {
     if (!removed && game.lives == 1 && game.shipDied == 0) removed = fs::remove(data_);
-    inner_.retrace(pc, frame);
+    ForwardingHost::retrace(pc, frame);
   }
   bool removed = false;
 
  private:
-  host::HeadlessHost inner_;
   fs::path data_;
 };
 
@@ -438,7 +437,8 @@ TEST_F(HighScoreDisk, DataFileGoneAtTheEntryEndsWithTheMessageAndNothingAppears)
   auto script = host::parseScript(gameOverScript(), error);
   ASSERT_TRUE(script) << error;
   resetGameState();
-  RemovingHost removing(std::move(*script), s.data());
+  host::HeadlessHost headless(std::move(*script), host::Options{});
+  RemovingHost removing(headless, s.data());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const int status = host::runGame(removing, s.data().string(), std::nullopt);

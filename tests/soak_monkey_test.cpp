@@ -119,7 +119,7 @@ class FrameTap final : public pc::InputTap {
 // The monkey: at every retrace the mouse drifts, now and then a button
 // changes or a key is typed. Over the title menu's Quit the left button is
 // let go, so that the program never ends by choice.
-class MonkeyHost final : public pc::Host {
+class MonkeyHost final : public pc::NullHost {
  public:
   MonkeyHost(std::uint64_t seed, SoakStats& stats, Finding& finding)
       : random_(seed), stats_(stats), tap_(stats, finding) {}

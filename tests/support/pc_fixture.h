@@ -23,7 +23,7 @@ struct Stuck : std::runtime_error {
   Stuck() : std::runtime_error("the game waited past the frame limit") {}
 };
 
-class ScriptedHost : public pc::Host {
+class ScriptedHost : public pc::NullHost {
  public:
   using Action = std::function<void(pc::Machine&)>;
 

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <exception>
+#include <utility>
 
 #include "host/common/demo_hash.h"
 #include "pc/dos.h"
+#include "pc/forwarding_host.h"
 #include "pc/machine.h"
 #include "sys/read_file.h"
 #include "sys/save_file.h"
@@ -50,26 +53,41 @@ const char* pollName(pc::InputPoll poll) {
 bool wantsDemo(const Options& options) { return options.recordFile || options.playbackFile || options.timedemoFile; }
 
 // Passes every call of the PC on to the front end's host, telling the
-// session first. Calls after the one the run ended in (the text mode of the
-// game's closing message) only pass.
-class DemoSession::FrontEnd final : public pc::Host {
+// session first of each call it numbers. Calls after the one the run ended
+// in (the text mode of the game's closing message) only pass.
+class DemoSession::FrontEnd final : public pc::ForwardingHost {
  public:
-  FrontEnd(DemoSession& session, pc::Host& inner) : session_(session), inner_(inner) {}
+  FrontEnd(DemoSession& session, pc::Host& inner) : ForwardingHost(inner), session_(session) {}
 
   void waitUntil(pc::Machine& pc, pc::Micros t) override {
-    call(pc, std::nullopt, [&] { inner_.waitUntil(pc, t); });
+    call(pc, std::nullopt, [&] { ForwardingHost::waitUntil(pc, t); });
   }
   void retrace(pc::Machine& pc, pc::Frame frame) override {
-    call(pc, frame, [&] { inner_.retrace(pc, frame); });
+    call(pc, frame, [&] { ForwardingHost::retrace(pc, frame); });
   }
   void tone(pc::Machine& pc, const pc::Tone& t) override {
-    call(pc, std::nullopt, [&] { inner_.tone(pc, t); });
+    call(pc, std::nullopt, [&] { ForwardingHost::tone(pc, t); });
   }
   void toneStart(pc::Machine& pc, std::uint16_t divisor) override {
-    call(pc, std::nullopt, [&] { inner_.toneStart(pc, divisor); });
+    call(pc, std::nullopt, [&] { ForwardingHost::toneStart(pc, divisor); });
   }
   void videoMode(pc::Machine& pc, std::uint8_t mode) override {
-    call(pc, std::nullopt, [&] { inner_.videoMode(pc, mode); });
+    call(pc, std::nullopt, [&] { ForwardingHost::videoMode(pc, mode); });
+  }
+  // Not numbered: a replay answers the game's reads from the demo without
+  // asking the devices, so it never makes this call. A run that the front
+  // end ends here (the window closed while it caught up) ends at the next
+  // numbered call instead, where its replay can end too.
+  void beforeInput(pc::Machine& pc) override {
+    if (session_.endedIn_ != 0) {
+      ForwardingHost::beforeInput(pc);
+      return;
+    }
+    try {
+      ForwardingHost::beforeInput(pc);
+    } catch (...) {
+      if (!ending_) ending_ = std::current_exception();
+    }
   }
 
  private:
@@ -82,6 +100,7 @@ class DemoSession::FrontEnd final : public pc::Host {
     const std::uint64_t number = ++calls_;
     session_.enterHostCall(pc, number, retrace);
     try {
+      if (ending_) std::rethrow_exception(std::exchange(ending_, nullptr));
       forward();
     } catch (...) {
       session_.endedInHostCall(number);
@@ -90,8 +109,8 @@ class DemoSession::FrontEnd final : public pc::Host {
   }
 
   DemoSession& session_;
-  pc::Host& inner_;
   std::uint64_t calls_ = 0;
+  std::exception_ptr ending_;  // how the front end ended the run while the game read
 };
 
 DemoSession::DemoSession(Kind kind, std::string demoFile, pc::Host& frontEnd)

@@ -21,6 +21,12 @@ class HeadlessHost final : public pc::Host {
   // std::runtime_error when the tone log cannot be created.
   HeadlessHost(Script script, const Options& options, FrameHook hook = {});
 
+  // On the virtual clock alone nothing is waited for or caught up with,
+  // and there is no window to open and no sound to start.
+  void waitUntil(pc::Machine&, pc::Micros) override {}
+  void beforeInput(pc::Machine&) override {}
+  void videoMode(pc::Machine&, std::uint8_t) override {}
+  void toneStart(pc::Machine&, std::uint16_t) override {}
   // Applies the script's events due at this frame, then stops the run at
   // the frame limit with status 3.
   void retrace(pc::Machine& pc, pc::Frame frame) override;

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "host/common/config_file.h"
-#include "host/common/run_game.h"
 #include "host/sdl/data_check.h"
 #include "host/sdl/data_lookup.h"
+#include "host/sdl/frame_log.h"
 #include "host/sdl/player_copy.h"
 #include "host/sdl/window_host.h"
 #include "pc/dos.h"
@@ -43,7 +43,7 @@ int runWindowed(const Options& options) {
         if (!said.empty()) std::fprintf(stderr, "karvosel: %s\n", said.c_str());
       });
     }
-    status = runGame(host, data.path, options);
+    status = window::runGameWithFrameLog(host, data.path, options);
     rememberChanges(options, host.changedSettings());
   }
   // The game's own message for a table it could not write is out; the

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -40,26 +39,19 @@ int driverBit(Uint8 sdlButton) {
     default: return -1;
   }
 }
-
-std::int64_t microsBetween(Pacer::Clock::time_point a, Pacer::Clock::time_point b) {
-  return std::chrono::duration_cast<std::chrono::microseconds>(b - a).count();
-}
 }  // namespace
 
 WindowHost::WindowHost(const Options& options)
     : options_(options),
       display_({options.fullscreen, options.scale, options.aspect,
                 scalingNamed(options.scaling).value_or(Scaling::even),
-                rendererNamed(options.renderer).value_or(Renderer::automatic)}),
-      started_(Clock::now()) {
-  if (const char* log = std::getenv("KARVOSEL_FRAME_LOG")) frameLogPath_ = log;
+                rendererNamed(options.renderer).value_or(Renderer::automatic)}) {
   // Raw relative motion: left to itself SDL scales it by the picture's size
   // and drops the fractions, so slow hands would not move the ship at all.
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
 }
 
 WindowHost::~WindowHost() {
-  writeFrameLog();
   if (display_.isOpen()) SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
@@ -136,11 +128,8 @@ void WindowHost::sleepUntil(pc::Machine& pc, pc::Micros t) {
 }
 
 void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
-  const Clock::time_point reached = present(pc, frame);
-  if (!frameLogPath_.empty()) {
-    const auto due = pacer_.due(pc::retraceStart(frame));
-    frameLog_.push_back({frame, microsBetween(started_, reached), microsBetween(due, reached)});
-  }
+  const Clock::time_point came = present(pc, frame);
+  latestRetrace_ = {came, pacer_.due(pc::retraceStart(frame))};
 }
 
 WindowHost::Clock::time_point WindowHost::present(pc::Machine& pc, pc::Frame frame) {
@@ -368,18 +357,6 @@ void WindowHost::flashTitle(const std::string& text) {
   display_.setTitle(text);
   titleUntil_ = Clock::now() + kTitleFlash;
   titleFlashed_ = true;
-}
-
-void WindowHost::writeFrameLog() {
-  if (frameLogPath_.empty()) return;
-  std::FILE* f = std::fopen(frameLogPath_.c_str(), "w");
-  if (!f) return;
-  std::fprintf(f, "# frame at_us late_us\n");
-  for (const FrameTime& t : frameLog_) {
-    std::fprintf(f, "%llu %lld %lld\n", static_cast<unsigned long long>(t.frame), static_cast<long long>(t.at),
-                 static_cast<long long>(t.late));
-  }
-  std::fclose(f);
 }
 
 }  // namespace host::window

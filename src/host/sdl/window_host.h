@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "host/common/button_latch.h"
 #include "host/common/config_file.h"
@@ -26,6 +25,13 @@
 #include "pc/host.h"
 
 namespace host::window {
+
+// When a retrace came on the host's clock (one that showed a picture: as it
+// was shown), and when it was due there.
+struct RetraceMoment {
+  Pacer::Clock::time_point came;
+  Pacer::Clock::time_point due;
+};
 
 class WindowHost final : public pc::Host {
  public:
@@ -46,6 +52,8 @@ class WindowHost final : public pc::Host {
 
   // The settings the player changed, to be remembered.
   const ChangedSettings& changedSettings() const { return changed_; }
+  // The latest retrace's moments, for whoever measures the pacing.
+  const RetraceMoment& latestRetrace() const { return latestRetrace_; }
 
  private:
   using Clock = Pacer::Clock;
@@ -75,7 +83,6 @@ class WindowHost final : public pc::Host {
   void saveScreenshot(pc::Machine& pc);
   void flashTitle(const std::string& text);
   void changeVolume(int by);
-  void writeFrameLog();
 
   // SDL itself, which outlives the window and the sound (members go in
   // the reverse order).
@@ -111,16 +118,7 @@ class WindowHost final : public pc::Host {
   ChangedSettings changed_;
   std::function<void()> beforeOpen_;
   std::function<void()> whenOpen_;
-
-  // Benchmarks: the real moment of every retrace, if asked for.
-  std::string frameLogPath_;
-  struct FrameTime {
-    pc::Frame frame;
-    std::int64_t at;    // us since the host started
-    std::int64_t late;  // us after the moment it was due
-  };
-  std::vector<FrameTime> frameLog_;
-  Clock::time_point started_;
+  RetraceMoment latestRetrace_;
 };
 
 }  // namespace host::window

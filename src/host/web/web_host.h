@@ -24,6 +24,10 @@ class WebHost final : public pc::Host {
   WebHost();
 
   void waitUntil(pc::Machine& pc, pc::Micros t) override;
+  // The clock never runs ahead of the browser's, and the canvas is always
+  // there.
+  void beforeInput(pc::Machine&) override {}
+  void videoMode(pc::Machine&, std::uint8_t) override {}
   void retrace(pc::Machine& pc, pc::Frame frame) override;
   void tone(pc::Machine& pc, const pc::Tone& t) override;
   void toneStart(pc::Machine& pc, std::uint16_t divisor) override;
