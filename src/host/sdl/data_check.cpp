@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/image_size.h"
+#include "host/common/run_game.h"
 #include "res/rledat_layout.h"
 #include "sys/read_file.h"
 
@@ -29,8 +30,6 @@ using File = std::unique_ptr<std::FILE, Closer>;
 DataProblem damaged(const std::string& problem) { return {"Damaged RLEDAT file: " + problem + "!", problem}; }
 
 }  // namespace
-
-std::string problemLine(const std::string& path, const std::string& reason) { return path + ": " + reason; }
 
 // Opened as the game opens it: a regular file only, never waiting on a FIFO.
 File openData(const std::string& path, int flags, const char* mode, std::string& reason) {

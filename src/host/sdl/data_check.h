@@ -23,13 +23,10 @@ std::optional<DataProblem> checkDataFile(const std::string& path);
 // when it can (the file is opened for update and left as it was).
 std::optional<std::string> unwritableReason(const std::string& path);
 
-// At start: prints the game's message and the second line for a file the
-// game cannot play from (false), or one warning for a file it cannot write
-// the high scores into, if `checkWrite` (`writable` false, and the game
-// plays).
+// At start: prints the game's message and the second line (problemLine in
+// host/common/run_game.h) for a file the game cannot play from (false), or
+// one warning for a file it cannot write the high scores into, if
+// `checkWrite` (`writable` false, and the game plays).
 bool reportDataFile(const std::string& path, bool checkWrite, bool& writable);
-
-// The second line for a problem: "PATH: reason".
-std::string problemLine(const std::string& path, const std::string& reason);
 
 }  // namespace host::window
