@@ -16,7 +16,8 @@ struct DataProblem {
 };
 
 // Every entry the game loads must be readable by the game's own rules:
-// the palette, then entries 0 to 33, walked as the game walks them.
+// the palette, then entries 0 to 33, each found as the game's load finds it
+// (rledat_walk.h).
 std::optional<DataProblem> checkDataFile(const std::string& path);
 
 // Why the high-score table could not be written into the file, or nothing
