@@ -38,6 +38,11 @@ class CliProgram : public ::testing::Test {
     return testfiles::runProgram(std::move(words), window);
   }
   std::string missingData() const { return (dir / "none.dat").string(); }
+  // What a run with missingData() says: the game's message, then the file
+  // and why.
+  std::string missingDataSaid() const {
+    return "Failed to open RLEDAT file!\n" + missingData() + ": No such file or directory\n";
+  }
 
   testfiles::ScratchDir scratch;
   fs::path dir;
@@ -117,13 +122,13 @@ TEST_F(CliProgram, TheModeReachesTheGame) {
     std::vector<std::string> words;
     int status;
     const char* out;
-    const char* err;
+    std::string err;
   };
   const Case cases[] = {
       {{"v", "--headless"}, 0, "Karvosel, v1.01 by Ostrevane's Pellion\n", ""},
       {{"vx", "--headless"}, 0, "Karvosel, v1.01 by Ostrevane's Pellion\n", ""},
-      {{"V", "--headless"}, 1, "", "Failed to open RLEDAT file!\n"},
-      {{"--headless"}, 1, "", "Failed to open RLEDAT file!\n"},
+      {{"V", "--headless"}, 1, "", missingDataSaid()},
+      {{"--headless"}, 1, "", missingDataSaid()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.words));
@@ -133,6 +138,31 @@ TEST_F(CliProgram, TheModeReachesTheGame) {
     const Outcome o = run(words);
     EXPECT_EQ(o.status, c.status);
     EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
+// A data file the game cannot play from: the game's message, then the
+// file and the reason when a file call failed, and nothing when the file
+// opened but holds too little.
+TEST_F(CliProgram, AGameThatCannotGoOnSaysItsMessageThenTheFileThatFailed) {
+  const std::string folder = (dir / "folder.dat").string();
+  fs::create_directory(folder);
+  const std::string cut = (dir / "cut.dat").string();
+  testfiles::writeBytes(cut, std::vector<std::uint8_t>(500, 7));
+  struct Case {
+    std::string data, err;
+  };
+  const Case cases[] = {
+      {missingData(), missingDataSaid()},
+      {folder, "Failed to open RLEDAT file!\n" + folder + ": it is a directory, not a regular file\n"},
+      {cut, "Damaged RLEDAT file: too short to hold its palette!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    resetGameState();
+    const Outcome o = run({"--headless", "--data", c.data});
+    EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, c.err);
   }
 }
@@ -238,7 +268,7 @@ TEST_F(CliSettings, HeadlessRunsLeaveTheFileAlone) {
   write(ini, "volume = loud\n");
   const Outcome o = run({"--headless", "--data", missingData()});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, "Failed to open RLEDAT file!\n");
+  EXPECT_EQ(o.err, missingDataSaid());
   const Outcome v = run({"--version"});
   EXPECT_EQ(v.err, "");
 }

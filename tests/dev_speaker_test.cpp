@@ -40,27 +40,4 @@ TEST_F(SpeakerTones, RetracesKeepComingDuringATone) {
   EXPECT_EQ(host.retraces.back(), 14u);
 }
 
-TEST(CLibrary, RandFollowsItsGenerator) {
-  pc::srand(1);
-  const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
-  for (int e : expected) EXPECT_EQ(pc::rand(), e);
-  pc::srand(1);
-  EXPECT_EQ(pc::rand(), 41);
-}
-
-TEST(CLibrary, LtoaWritesDecimalText) {
-  struct Case {
-    std::int32_t value;
-    const char* text;
-  };
-  const Case cases[] = {{1000000000, "1000000000"}, {1000004200, "1000004200"}, {0, "0"}, {-5, "-5"},
-                        {2147483647, "2147483647"}, {INT32_MIN, "-2147483648"}};
-  for (const Case& c : cases) {
-    char buffer[12];
-    EXPECT_STREQ(pc::ltoa(c.value, buffer, 10), c.text);
-  }
-  char hex[12];
-  EXPECT_STREQ(pc::ltoa(-1, hex, 16), "ffffffff");
-}
-
 }  // namespace

@@ -5,8 +5,9 @@
 // must each time hold the old table or the new one, whole, with nothing of
 // the save left behind by the next save. Two games saving at once both keep
 // their entries. A data file that cannot be written, or is gone, at the
-// high-score entry ends the program with its message and status 1 and is
-// left as it was; one in a folder the player cannot write is saved in place.
+// high-score entry ends the program with its message, a line naming the
+// file and why, and status 1, and is left as it was; one in a folder the
+// player cannot write is saved in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -51,6 +52,7 @@ namespace {
 
 const char kProgram[] = KARVOSEL_BINARY_DIR "/src/karvosel";
 const char kFailure[] = "High scores failed to write!";
+const char kQuitMessage[] = "Thanks for playing! Karvosel, v1.01";
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -406,7 +408,10 @@ TEST_F(HighScoreDisk, AFileThatCannotBeWrittenEndsWithTheMessageOneInAClosedFold
 
     const int status = waitGroup(startProgram(s, {}, user));
     EXPECT_EQ(status, c.saved ? 0 : 1) << readText(s.log());
-    EXPECT_EQ(readText(s.log()).find(kFailure) != std::string::npos, !c.saved) << readText(s.log());
+    // The game's message, then the file and why its save failed, and
+    // nothing more; a game that saved ends as the player left it.
+    EXPECT_EQ(readText(s.log()), c.saved ? std::string(kQuitMessage) + "\n"
+                                         : std::string(kFailure) + "\n" + s.data().string() + ": Permission denied\n");
     const Bytes now = readBytes(s.data());
     EXPECT_EQ(now != oldBytes, c.saved);
     EXPECT_TRUE(std::equal(oldBytes.begin(), oldBytes.end() - kTail, now.begin()));
@@ -449,7 +454,7 @@ TEST_F(HighScoreDisk, DataFileGoneAtTheEntryEndsWithTheMessageAndNothingAppears)
 
   ASSERT_TRUE(removing.removed) << "the last ship never came into play";
   EXPECT_EQ(status, 1);
-  EXPECT_NE(err.find(kFailure), std::string::npos) << err;
+  EXPECT_EQ(err, std::string(kFailure) + "\n" + s.data().string() + ": No such file or directory\n");
   EXPECT_TRUE(namesIn(s.dataDir()).empty()) << "the failed write left a file behind";
 }
 

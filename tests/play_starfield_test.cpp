@@ -16,8 +16,8 @@ using playtest::pixel;
 
 class Starfield : public testpc::PcTest {};
 
+// A PC powered on afresh draws as after srand(1).
 TEST_F(Starfield, SeedOneGivesTheKnownFirstStars) {
-  pc::srand(1);
   setupStars();
   EXPECT_EQ(game.stars[0].x, 42);
   EXPECT_EQ(game.stars[0].y, 68);

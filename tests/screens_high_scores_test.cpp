@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "support/case_names.h"
+#include "support/files.h"
 #include "support/pc_fixture.h"
 #include "support/play_harness.h"
 
@@ -138,6 +139,30 @@ TEST_F(HighScoreFile, FiveThousandPointsAreStoredAsTen) {
   readHighScores(archive.path().c_str());
   EXPECT_EQ(table()[0], (Entry{"XYZ", 5000, '8'}));
   EXPECT_EQ(table()[1], (Entry{"QQQ", -1000, '4'}));
+}
+
+// The table is read from where it is written, in a file of any size: the
+// last 80 bytes, or from the first byte of a shorter file, which grows to
+// hold it. Nothing before the table changes.
+TEST_F(HighScoreFile, TheTableIsReadWhereItIsWrittenInAFileOfAnySize) {
+  playtest::TestArchive archive;
+  const std::string path = archive.dir() + "/SHORT.DAT";
+  const std::vector<Entry> written = byPoints({9000, 8500, 7000, 6000, 5000, 4000, 3000, 2000, 1000, 500});
+  for (const std::size_t size : {0, 1, 79, 80, 81, 300}) {
+    SCOPED_TRACE(size);
+    std::vector<std::uint8_t> before(size);
+    for (std::size_t i = 0; i < size; ++i) before[i] = static_cast<std::uint8_t>(0xA0 + i % 7);
+    testfiles::writeBytes(path, before);
+    setTable(written);
+    writeHighScores(path.c_str());
+    const std::vector<std::uint8_t> after = testfiles::readBytes(path);
+    EXPECT_EQ(after.size(), std::max(size, rledat::kScoreTailBytes));
+    const auto kept = static_cast<std::ptrdiff_t>(rledat::scoreTailOffset(size));
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + kept, after.begin()));
+    setTable(byPoints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    readHighScores(path.c_str());
+    EXPECT_EQ(table(), written);
+  }
 }
 
 TEST_F(HighScoreFile, KeepsTheFilesPermissions) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/run_game.h"
 #include "host/sdl/data_check.h"
 #include "res/rledat_layout.h"
 #include "support/files.h"
@@ -89,8 +90,7 @@ TEST_F(SdlDataCheck, EachProblemGivesTheGamesMessageAndAReason) {
   ASSERT_TRUE(fifo);
   EXPECT_EQ(fifo->message, "Failed to open RLEDAT file!");
   EXPECT_EQ(fifo->reason, "it is a FIFO, not a regular file");
-  EXPECT_EQ(host::window::problemLine("KARVOSEL.DAT", "No such file or directory"),
-            "KARVOSEL.DAT: No such file or directory");
+  EXPECT_EQ(host::problemLine("KARVOSEL.DAT", "No such file or directory"), "KARVOSEL.DAT: No such file or directory");
 }
 
 TEST_F(SdlDataCheck, AReadOnlyFileIsFoundAtStartAndLeftAsItWas) {

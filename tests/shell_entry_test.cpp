@@ -54,6 +54,9 @@ TEST_F(ShellEntry, OnlyTheFirstLowerCaseCharacterSelectsAnOption) {
 }
 
 TEST_F(ShellEntry, SetUpRunsUpToTheDataFile) {
+  // Another seed first, so that only the game's own srand(1) gives the
+  // stars below.
+  pc::srand(777);
   testing::internal::CaptureStderr();
   EXPECT_EQ(run(nullptr), 1);
   testing::internal::GetCapturedStderr();

@@ -12,6 +12,10 @@ constexpr std::uint8_t kBlankGlyph[8] = {};
 // codes from 128 up out of whatever memory followed the table. They draw
 // blank here, so an initial typed as any byte shows as a clean cell.
 const std::uint8_t* glyph(std::uint8_t code) { return code < pc::kFontGlyphs ? game.romFont + 8 * code : kBlankGlyph; }
+
+// The small cell keeps glyph rows 0, 2, 3, 4, 6, 7 and columns 0, 2, 4, 6, 7.
+constexpr int kSmallRows[6] = {0, 2, 3, 4, 6, 7};
+constexpr std::uint8_t kSmallColumns[5] = {0x80, 0x20, 0x08, 0x02, 0x01};
 }  // namespace
 
 void drawChar(std::uint8_t code, std::int16_t x, std::int16_t y, std::int16_t foreground, std::int16_t background) {
@@ -29,14 +33,11 @@ void drawText(const char* text, std::int16_t x, std::int16_t y, std::int16_t for
 }
 
 void drawSmallChar(std::uint8_t code, std::int16_t x, std::int16_t y, std::int16_t colour) {
-  // The small cell keeps glyph rows 0, 2, 3, 4, 6, 7 and columns 0, 2, 4, 6, 7.
-  static constexpr int kRows[6] = {0, 2, 3, 4, 6, 7};
-  static constexpr std::uint8_t kColumns[5] = {0x80, 0x20, 0x08, 0x02, 0x01};
   const std::uint8_t* rows = glyph(code);
   const auto c = static_cast<std::uint8_t>(colour);
   for (int r = 0; r < 6; ++r) {
     std::uint16_t offset = pixelOffset(x, static_cast<std::int16_t>(y + r));
-    for (const std::uint8_t mask : kColumns) game.vgaMemory[offset++] = (rows[kRows[r]] & mask) ? c : 0;
+    for (const std::uint8_t mask : kSmallColumns) game.vgaMemory[offset++] = (rows[kSmallRows[r]] & mask) ? c : 0;
   }
 }
 

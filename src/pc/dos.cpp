@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "pc/machine.h"
 #include "pc/rom_font.h"
@@ -27,15 +29,12 @@ const std::uint8_t* romFontTable() { return kRomFont; }
 bool kbhit() { return machine().kbhit(); }
 int getch() { return machine().getch(); }
 
-namespace {
-std::uint32_t randState = 1;
-}
-
-void srand(std::uint32_t seed) { randState = seed; }
+void srand(std::uint32_t seed) { machine().clib.randState = seed; }
 
 int rand() {
-  randState = randState * 214013u + 2531011u;
-  return static_cast<int>(randState >> 16 & 0x7FFF);
+  std::uint32_t& state = machine().clib.randState;
+  state = state * 214013u + 2531011u;
+  return static_cast<int>(state >> 16 & 0x7FFF);
 }
 
 char* ltoa(std::int32_t value, char* buffer, int radix) {
@@ -60,54 +59,77 @@ char* ltoa(std::int32_t value, char* buffer, int radix) {
   return buffer;
 }
 
+namespace {
+
+// Each file call leaves its outcome for the program's end to name.
+bool kept(bool ok, const char* name, const std::string& reason) {
+  std::optional<FileFailure>& failure = machine().clib.fileFailure;
+  if (ok) {
+    failure.reset();
+  } else {
+    failure = FileFailure{name, reason};
+  }
+  return ok;
+}
+
+}  // namespace
+
 // Mended: DOS opened anything it was given: a directory read as an empty
 // file and a FIFO hung the game. Only regular files open here, without
 // waiting; anything else fails as a missing file does.
 std::FILE* fopen(const char* name, const char* mode) {
   if (mode[0] != 'r') {
+    kept(false, name, std::strerror(EINVAL));
     errno = EINVAL;
     return nullptr;
   }
   sys::ReadError error;
   const int fd = sys::openRegular(name, std::strchr(mode, '+') ? O_RDWR : O_RDONLY, error);
   if (fd < 0) {
+    kept(false, name, error.text);
     if (error.kind == sys::ReadError::Kind::notRegular) errno = EINVAL;
     return nullptr;
   }
   std::FILE* f = fdopen(fd, mode);
-  if (f == nullptr) close(fd);
+  if (f == nullptr) {
+    const int why = errno;
+    close(fd);
+    kept(false, name, std::strerror(why));
+    errno = why;
+    return nullptr;
+  }
+  kept(true, name, {});
   return f;
 }
 
 bool readFile(const char* name, std::vector<std::uint8_t>& bytes) {
   sys::ReadError error;
   auto read = sys::readWholeFile(name, error);
-  if (!read) return false;
+  if (!kept(read.has_value(), name, error.text)) return false;
   bytes = std::move(*read);
   return true;
 }
 
-namespace {
-sys::FileLock heldLock;
-std::string heldName;
-}  // namespace
-
 bool lockFile(const char* name) {
   unlockFile();
+  CLibrary& clib = machine().clib;
   std::string error;
-  if (!heldLock.acquire(name, error)) return false;
-  heldName = name;
+  if (!kept(clib.lock.acquire(name, error), name, error)) return false;
+  clib.lockName = name;
   return true;
 }
 
 void unlockFile() {
-  heldLock.release();
-  heldName.clear();
+  CLibrary& clib = machine().clib;
+  clib.lock.release();
+  clib.lockName.clear();
 }
 
 bool saveFile(const char* name, const std::vector<std::uint8_t>& bytes) {
+  CLibrary& clib = machine().clib;
   std::string error;
-  return sys::saveFile(name, bytes, error, heldLock.held() && heldName == name ? &heldLock : nullptr);
+  sys::FileLock* lock = clib.lock.held() && clib.lockName == name ? &clib.lock : nullptr;
+  return kept(sys::saveFile(name, bytes, error, lock), name, error);
 }
 
 void exitProgram(int status) { throw ProgramExit{status}; }

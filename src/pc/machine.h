@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The virtual PC: clock, VGA, keyboard buffer, mouse driver, timer and
 // speaker, reached by the game through ports, interrupts, the display window
-// and the font (pc/dos.h). It knows nothing of the game.
+// and the font (pc/dos.h), and what its C library keeps for the program. It
+// knows nothing of the game.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
 
+#include "pc/c_library.h"
 #include "pc/clock.h"
 #include "pc/host.h"
 #include "pc/input_tap.h"
@@ -48,10 +53,15 @@ class Machine {
   // Demos: every input answer goes through the tap when one is set.
   void setInputTap(InputTap* tap) { tap_ = tap; }
 
+  // Text the loader hands the program (its arguments, its data file's
+  // name), kept in place until the PC is off.
+  char* keepText(std::string text) { return kept_.emplace_back(std::move(text)).data(); }
+
   Vga vga;
   Keyboard keyboard;
   Mouse mouse;
   Speaker speaker;
+  CLibrary clib;
 
  private:
   void int10(Regs& r);
@@ -66,6 +76,7 @@ class Machine {
 
   Host& host_;
   InputTap* tap_ = nullptr;
+  std::deque<std::string> kept_;
   Micros now_ = 0;
   int pendingScan_ = -1;
   bool started_ = false;

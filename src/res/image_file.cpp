@@ -38,17 +38,24 @@ void readPalette(std::FILE* f, int shift, const std::string& file, Palette* pale
 // damaged one made them read or write past the memory they had. A file that
 // does not hold what it claims is refused here, naming what is wrong.
 void damagedFile(const std::string& file, const std::string& problem) {
-  const std::string message = "Damaged " + file + ": " + problem + "!";
-  fatalExit(message.c_str(), ExitKind::error);
+  fatalExit(damagedFileMessage(file, problem).c_str(), ExitKind::error);
+}
+
+std::string damagedFileMessage(const std::string& file, const std::string& problem) {
+  return "Damaged " + file + ": " + problem + "!";
+}
+
+std::optional<std::string> pictureSizeProblem(std::int16_t lastColumn, std::int16_t lastRow,
+                                              const std::string& subject) {
+  // Computed in long: a last column of 32767 would not fit a 16-bit width.
+  if (const auto problem = imageSizeProblem(lastColumn + 1L, lastRow + 1L)) return subject + " " + *problem;
+  return std::nullopt;
 }
 
 std::size_t checkedPixelCount(std::int16_t lastColumn, std::int16_t lastRow, const std::string& file,
                               const std::string& subject) {
-  // Computed in long: a last column of 32767 would not fit a 16-bit width.
-  const long width = lastColumn + 1L;
-  const long height = lastRow + 1L;
-  if (const auto problem = imageSizeProblem(width, height)) damagedFile(file, subject + " " + *problem);
-  return static_cast<std::size_t>(width * height);
+  if (const auto problem = pictureSizeProblem(lastColumn, lastRow, subject)) damagedFile(file, *problem);
+  return static_cast<std::size_t>((lastColumn + 1L) * (lastRow + 1L));
 }
 
 void decodeRle(std::FILE* f, std::uint8_t* pixels, std::size_t count) {

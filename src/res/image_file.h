@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/game_state.h"
@@ -31,8 +32,15 @@ std::uint32_t readLong(std::FILE* f);
 // place there). Ends the program, naming `file`, when they cannot be read.
 void readPalette(std::FILE* f, int shift, const std::string& file, Palette* palette);
 
-// Ends the program with "Damaged <file>: <problem>!".
+// "Damaged <file>: <problem>!", and the end of the program with it.
+std::string damagedFileMessage(const std::string& file, const std::string& problem);
 [[noreturn]] void damagedFile(const std::string& file, const std::string& problem);
+
+// What keeps the picture `subject`, whose header gives these last column
+// and row, out of a slot: "<subject> has no pixels (0 x 3)", "<subject> is
+// too large (...)"; nothing when it fits.
+std::optional<std::string> pictureSizeProblem(std::int16_t lastColumn, std::int16_t lastRow,
+                                              const std::string& subject);
 
 // width × height of the picture `subject` of `file`, whose header gives
 // these last column and row; ends the program when it has no pixels or more

@@ -2,12 +2,14 @@
 // The ten best scores, kept in the high-score tail of the data file. The
 // file is the master copy; every use reads it again.
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "base/game_end.h"
 #include "dev/dev.h"
 #include "gfx/gfx.h"
 #include "pc/dos.h"
+#include "res/image_file.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
 #include "screens/screens.h"
@@ -33,19 +35,24 @@ void encodeTail(std::uint8_t* out) {
     rledat::putRecord(out, t.initials[i], t.points[i] / rledat::kPointsPerUnit, t.levelMarks[i]);
 }
 
-// A short file (less than the table) cannot be sought back from its end:
-// the table then starts at its first byte.
-long tailOffset(std::FILE* f) {
-  if (std::fseek(f, -static_cast<long>(rledat::kScoreTailBytes), SEEK_END) != 0) std::rewind(f);
-  return std::ftell(f);
+// Mended: the DOS game sought the table 80 bytes back from the file's end
+// and read on wherever the seek had left it. The table sits where the save
+// writes it (rledat::scoreTailOffset), and a seek that fails ends the game
+// as a file that cannot be opened does.
+void seekTail(std::FILE* f) {
+  const long size = fileLength(f);
+  if (size < 0) failHighScores();
+  const auto at = static_cast<long>(rledat::scoreTailOffset(static_cast<std::size_t>(size)));
+  if (std::fseek(f, at, SEEK_SET) != 0) failHighScores();
 }
 
 }  // namespace
 
 void readHighScores(const char* fileName) {
-  std::FILE* f = pc::fopen(fileName, "rb");
+  const std::unique_ptr<std::FILE, FileCloser> file(pc::fopen(fileName, "rb"));
+  std::FILE* f = file.get();
   if (f == nullptr) failHighScores();
-  tailOffset(f);
+  seekTail(f);
   HighScoreTable& t = game.highScores;
   for (std::size_t i = 0; i < rledat::kScoreRecords; ++i) {
     // A record the file ends in keeps what the table held; the points as
@@ -58,7 +65,6 @@ void readHighScores(const char* fileName) {
                                             static_cast<std::uint32_t>(rledat::kPointsPerUnit));
     t.levelMarks[i] = static_cast<char>(record[rledat::kLevelMarkOffset]);
   }
-  std::fclose(f);
 }
 
 // Mended: the DOS game wrote the table over the file's tail in place, so a

@@ -4,7 +4,8 @@
 # is shown: the game's own message, a second line naming the file and the
 # reason, status 1. A data file it cannot write is said at start, and the
 # game plays; one that cannot be written when the high-score entry saves
-# ends the game with its message and the same second line.
+# ends the game with its message and the same second line. Without a
+# display the window says so, and the file is not blamed for it.
 set -eu
 . "$(dirname "$0")/lib.sh"
 start_x
@@ -36,10 +37,22 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   reason="Permission denied"
 fi
+warning="karvosel: high scores will not be saved: locked.dat: $reason"
+
+# No display: the warning, then why no window opened, and nothing after.
+mkdir -p runtime
+chmod 700 runtime
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$WORK_DIR/runtime" ASAN_OPTIONS=detect_leaks=0 \
+  "$KARVOSEL" --data locked.dat >nodisplay.out 2>nodisplay.err || status=$?
+[ "$status" -eq 1 ] || fail "read-only without a display: status $status"
+printf '%s\n%s\n' "$warning" \
+  "karvosel: no display to open a window on (without a display, --headless runs the game)" >expected.err
+cmp -s expected.err nodisplay.err || fail "read-only without a display said: $(cat nodisplay.err)"
+
 start_game --scale 2 --data locked.dat
 wait_still "the intro"
-[ "$(grep -c '^karvosel:' game.err)" -eq 1 ] &&
-  grep -qx "karvosel: high scores will not be saved: locked.dat: $reason" game.err ||
+[ "$(grep -c '^karvosel:' game.err)" -eq 1 ] && grep -qx "$warning" game.err ||
   fail "read-only data file: $(cat game.err)"
 "$X11_WINDOW" close "$WID"
 wait_end
@@ -79,7 +92,9 @@ xdotool mouseup 1
 [ -n "$ended" ] || fail "the game did not reach its end"
 wait_end
 [ "$STATUS" -eq 1 ] || fail "a failed save gave status $STATUS"
+# The game's message, then the file and the reason its save met, and
+# nothing else (but SDL's own notes that the sound goes to a file).
 printf '%s\n%s\n' "High scores failed to write!" "late/KARVOSEL.DAT: $reason" >expected.err
-tail -n 2 game.err >late.err
+grep -v -e '^CRITICAL: You are using the SDL disk i/o audio driver!$' -e '^CRITICAL:  Writing to file \[' game.err >late.err || true
 cmp -s expected.err late.err || fail "a failed save said: $(cat game.err)"
 echo "PASS"

@@ -33,21 +33,16 @@ int runGame(pc::Host& host, const std::string& dataFile, const Options& options)
 }
 
 int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std::string>& mode, pc::InputTap* tap) {
-  // The game keeps only the pointer, for the whole run.
-  static std::string dataFileName;
-  dataFileName = dataFile;
-
-  pc::powerOn(host).setInputTap(tap);
-  game.dataFileName = dataFileName.c_str();
-
+  pc::Machine& pc = pc::powerOn(host);
+  pc.setInputTap(tap);
+  // The game keeps only the pointers, for the whole run: the PC holds the
+  // strings, as DOS held them in the program's memory.
+  game.dataFileName = pc.keepText(dataFile);
+  std::vector<char*> argv{pc.keepText("karvosel")};
+  if (mode) argv.push_back(pc.keepText(*mode));
   // Frame 0 is power-on: what is due then (a script's input, a capture)
   // is there before the game's first step.
-  pc::machine().start();
-
-  std::string program = "karvosel";
-  std::string argument = mode.value_or("");
-  std::vector<char*> argv{program.data()};
-  if (mode) argv.push_back(argument.data());
+  pc.start();
   argv.push_back(nullptr);
 
   int status = 1;
@@ -59,9 +54,15 @@ int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std
   std::cout.flush();
   std::cerr.flush();
   std::fflush(stdout);
+  // The game's own message is out; the file call that failed, if that is
+  // what ended the game, follows it with the file and why.
+  if (const auto& failure = pc.clib.fileFailure; status != 0 && failure)
+    std::fprintf(stderr, "%s\n", problemLine(failure->path, failure->reason).c_str());
   std::fflush(stderr);
   return status;
 }
+
+std::string problemLine(const std::string& path, const std::string& reason) { return path + ": " + reason; }
 
 void endRunWithError(const std::string& message) {
   std::fflush(stdout);

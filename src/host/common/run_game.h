@@ -21,10 +21,16 @@ int runGame(pc::Host& host, const std::string& dataFile, const Options& options)
 // The game alone. `dataFile` becomes the game's data file name; `mode` its
 // argument; `tap`, if given, is set on the PC. The game state is taken as it
 // stands (a fresh process has it at its start values; a test may call
-// resetGameState() and adjust it first). The PC stays on afterwards,
+// resetGameState() and adjust it first). When a file call of the game's
+// failed and the game then ended with an error, its file and reason follow
+// the game's message on standard error. The PC stays on afterwards,
 // attached to `host`, so that its last state can be looked at.
 int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std::string>& mode,
             pc::InputTap* tap = nullptr);
+
+// The line that names a file and why it failed, to follow a message:
+// "PATH: reason".
+std::string problemLine(const std::string& path, const std::string& reason);
 
 // Ends the run from inside a call of the PC: the message and a newline on
 // standard error, status 1.

@@ -8,29 +8,21 @@
 #include <cstdio>
 #include <memory>
 
-#include "base/image_size.h"
+#include "host/common/run_game.h"
 #include "res/rledat_layout.h"
+#include "res/rledat_walk.h"
 #include "sys/read_file.h"
 
 namespace host::window {
 
 namespace {
 
-constexpr const char* kOpenFailed = "Failed to open RLEDAT file!";
-constexpr long kFirstEntry = rledat::kFirstEntry;
-constexpr long kEntryHeader = rledat::kEntryHeaderBytes;
-constexpr int kLastEntry = rledat::kEntryCount - 1;
-
 struct Closer {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, Closer>;
 
-DataProblem damaged(const std::string& problem) { return {"Damaged RLEDAT file: " + problem + "!", problem}; }
-
-}  // namespace
-
-std::string problemLine(const std::string& path, const std::string& reason) { return path + ": " + reason; }
+DataProblem damaged(const std::string& problem) { return {rledat::damagedMessage(problem), problem}; }
 
 // Opened as the game opens it: a regular file only, never waiting on a FIFO.
 File openData(const std::string& path, int flags, const char* mode, std::string& reason) {
@@ -48,29 +40,18 @@ File openData(const std::string& path, int flags, const char* mode, std::string&
   return f;
 }
 
+}  // namespace
+
 std::optional<DataProblem> checkDataFile(const std::string& path) {
   std::string reason;
   File f = openData(path, O_RDONLY, "rb", reason);
-  if (!f) return DataProblem{kOpenFailed, reason};
-  if (std::fseek(f.get(), 0, SEEK_END) != 0) return DataProblem{kOpenFailed, "cannot seek"};
-  const long end = std::ftell(f.get());
-  if (end < kFirstEntry) return damaged("too short to hold its palette");
-  long start = kFirstEntry;
-  for (int entry = 0; entry <= kLastEntry; ++entry) {
-    const std::string name = "entry " + std::to_string(entry);
-    std::uint8_t header[kEntryHeader];
-    if (end - start < kEntryHeader || std::fseek(f.get(), start, SEEK_SET) != 0 ||
-        std::fread(header, 1, sizeof header, f.get()) != sizeof header)
-      return damaged(name + " lies past the end");
-    const rledat::EntryHeader h = rledat::entryHeader(header);
-    if (const auto problem = imageSizeProblem(h.width, h.height)) return damaged(name + " " + *problem);
-    // The last entry's pixels may end early; the others must be whole, as
-    // the entries after them are found by their lengths.
-    start += kEntryHeader;
-    if (entry < kLastEntry) {
-      if (h.length > static_cast<std::uint64_t>(end - start)) return damaged(name + " lies past the end");
-      start += static_cast<long>(h.length);
-    }
+  if (!f) return DataProblem{rledat::kOpenFailed, reason};
+  if (const auto problem = rledat::paletteProblem(f.get())) return damaged(*problem);
+  // Each entry found as its load finds it, so that the first problem a
+  // game would meet is the one said.
+  for (std::int16_t entry = 0; entry < rledat::kEntryCount; ++entry) {
+    rledat::EntryPicture picture;
+    if (const auto problem = rledat::findEntry(f.get(), entry, picture)) return damaged(*problem);
   }
   return std::nullopt;
 }

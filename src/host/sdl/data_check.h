@@ -16,20 +16,18 @@ struct DataProblem {
 };
 
 // Every entry the game loads must be readable by the game's own rules:
-// the palette, then entries 0 to 33, walked as the game walks them.
+// the palette, then entries 0 to 33, each found as the game's load finds it
+// (rledat_walk.h).
 std::optional<DataProblem> checkDataFile(const std::string& path);
 
 // Why the high-score table could not be written into the file, or nothing
 // when it can (the file is opened for update and left as it was).
 std::optional<std::string> unwritableReason(const std::string& path);
 
-// At start: prints the game's message and the second line for a file the
-// game cannot play from (false), or one warning for a file it cannot write
-// the high scores into, if `checkWrite` (`writable` false, and the game
-// plays).
+// At start: prints the game's message and the second line (problemLine in
+// host/common/run_game.h) for a file the game cannot play from (false), or
+// one warning for a file it cannot write the high scores into, if
+// `checkWrite` (`writable` false, and the game plays).
 bool reportDataFile(const std::string& path, bool checkWrite, bool& writable);
-
-// The second line for a problem: "PATH: reason".
-std::string problemLine(const std::string& path, const std::string& reason);
 
 }  // namespace host::window

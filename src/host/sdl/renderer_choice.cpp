@@ -7,6 +7,13 @@
 
 namespace host::window {
 
+namespace {
+// The kernel DRM drivers of real graphics hardware.
+constexpr std::array<std::string_view, 16> kHardware = {
+    "i915",     "xe",      "amdgpu", "radeon", "nouveau", "nvidia",  "nvidia-drm", "msm",
+    "panfrost", "panthor", "lima",   "v3d",    "vc4",     "etnaviv", "asahi",      "mali"};
+}  // namespace
+
 std::optional<Renderer> rendererNamed(std::string_view name) {
   if (name == "auto") return Renderer::automatic;
   if (name == "gpu") return Renderer::gpu;
@@ -24,9 +31,6 @@ const char* rendererName(Renderer r) {
 }
 
 bool isHardwareDriver(std::string_view driver) {
-  static constexpr std::array<std::string_view, 16> kHardware = {
-      "i915",     "xe",      "amdgpu", "radeon", "nouveau", "nvidia",  "nvidia-drm", "msm",
-      "panfrost", "panthor", "lima",   "v3d",    "vc4",     "etnaviv", "asahi",      "mali"};
   for (std::string_view h : kHardware)
     if (driver == h) return true;
   return false;

@@ -24,16 +24,14 @@ int runWindowed(const Options& options) {
   // with. The player's copy is made from the installed file only once the
   // window is open, so before it the installed file is the one to look at.
   const bool copyFollows = data.source == window::DataChoice::Source::userCopy && !data.installed.empty();
-  bool refused = false;
   int status = 0;
   {
     window::WindowHost host(options);
     if (!options.playbackFile) {
       host.beforeOpen([&] {
         bool writable = true;
-        if (window::reportDataFile(copyFollows ? data.installed : data.path, !copyFollows, writable)) return;
-        refused = true;  // its message and reason are out already
-        pc::exitProgram(1);
+        if (!window::reportDataFile(copyFollows ? data.installed : data.path, !copyFollows, writable))
+          pc::exitProgram(1);
       });
     }
     if (data.source == window::DataChoice::Source::userCopy && !data.installed.empty()) {
@@ -45,13 +43,6 @@ int runWindowed(const Options& options) {
     }
     status = window::runGameWithFrameLog(host, data.path, options);
     rememberChanges(options, host.changedSettings());
-  }
-  // The game's own message for a table it could not write is out; the
-  // file and the reason follow it, whether the file could not be written
-  // from the start or stopped being writable during the game.
-  if (status != 0 && !refused && !options.playbackFile) {
-    if (const auto reason = window::unwritableReason(data.path))
-      std::fprintf(stderr, "%s\n", window::problemLine(data.path, *reason).c_str());
   }
   return status;
 }

@@ -9,6 +9,10 @@ namespace host::web {
 
 namespace {
 
+// DOM buttons: 0 left, 1 middle, 2 right; the driver's bits: 0 left,
+// 1 right, 2 middle.
+constexpr int kDriverBit[] = {0, 2, 1};
+
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void* self) {
   static_cast<PageInput*>(self)->motion(e->movementX, e->movementY);
   return EM_TRUE;
@@ -83,14 +87,11 @@ void PageInput::motion(long dx, long dy) {
 }
 
 void PageInput::button(int which, bool down) {
-  // DOM buttons: 0 left, 1 middle, 2 right; the driver's bits: 0 left,
-  // 1 right, 2 middle.
-  static constexpr int kBit[] = {0, 2, 1};
   if (which < 0 || which > 2) return;
   // A press is taken only while listening; its release always, so that no
   // button stays down.
   if (down && !listening_) return;
-  pending_.buttons.emplace_back(kBit[which], down);
+  pending_.buttons.emplace_back(kDriverBit[which], down);
 }
 
 void PageInput::key(pc::Keystroke k, std::uint8_t shiftFlags) {
