@@ -6,11 +6,14 @@
 set -eu
 . "$(dirname "$0")/lib.sh"
 
-# No display: a clear message and status 1; the banner needs no window.
+# No display: a clear message naming the display asked for, and status 1;
+# the banner needs no window.
 status=0
-env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$KARVOSEL" --data KARVOSEL.DAT >nodisplay.out 2>nodisplay.err || status=$?
+env -u WAYLAND_DISPLAY DISPLAY=:1023 ASAN_OPTIONS=detect_leaks=0 "$KARVOSEL" --data KARVOSEL.DAT \
+  >nodisplay.out 2>nodisplay.err || status=$?
 [ "$status" -eq 1 ] || fail "without a display the status is $status"
-grep -q "display" nodisplay.err || fail "without a display it says: $(cat nodisplay.err)"
+grep -qxF "karvosel: no display to open a window on: DISPLAY=:1023 does not answer (without a display, --headless runs the game)" \
+  nodisplay.err || fail "without a display it says: $(cat nodisplay.err)"
 # The banner needs no data file either, as in the DOS game: it is printed
 # before anything is loaded, from a folder without one.
 mkdir -p nodata

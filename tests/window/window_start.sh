@@ -47,7 +47,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$WORK_DIR/runtime" ASAN_OPTIO
   "$KARVOSEL" --data locked.dat >nodisplay.out 2>nodisplay.err || status=$?
 [ "$status" -eq 1 ] || fail "read-only without a display: status $status"
 printf '%s\n%s\n' "$warning" \
-  "karvosel: no display to open a window on (without a display, --headless runs the game)" >expected.err
+  "karvosel: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set (without a display, --headless runs the game)" >expected.err
 cmp -s expected.err nodisplay.err || fail "read-only without a display said: $(cat nodisplay.err)"
 
 start_game --scale 2 --data locked.dat
