@@ -21,6 +21,7 @@
 #include "datlib/shipped_scores.h"
 #include "res/res.h"
 #include "res/rledat_layout.h"
+#include "screens/menu_items.h"
 #include "support/pc_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ const std::string kBuilder = KARVOSEL_BINARY_DIR "/tools/artgen/karvosel-artgen"
 const std::string kArtDir = KARVOSEL_SOURCE_DIR "/art";
 
 constexpr int kEntries = rledat::kEntryCount;
-constexpr int kTitleX = 80, kTitleY = 50;  // where the game draws entries 1 and 33
+constexpr int kEntryScreenX = 80, kEntryScreenY = 50;  // where the game draws entry 33
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -198,7 +199,7 @@ TEST_F(ArtArchive, PaletteGivesTheGameItsColours) {
 // Stars erase colours 1 to 3 wherever they pass, so only the initials field
 // of the entry screen, where no star runs, may hold one.
 TEST_F(ArtArchive, PicturesLeaveTheStarColoursAlone) {
-  const Rect field{184 - kTitleX, 136 - kTitleY, 207 - kTitleX, 143 - kTitleY};
+  const Rect field{184 - kEntryScreenX, 136 - kEntryScreenY, 207 - kEntryScreenX, 143 - kEntryScreenY};
   for (int e = 0; e < kEntries; ++e) {
     const Picture p = load(e);
     int strays = 0;
@@ -215,30 +216,31 @@ TEST_F(ArtArchive, TitleLabelsLieOnTheMenuHotSpots) {
   const Picture title = load(rledat::kTitleEntry);
   struct Label {
     int colour;
-    Rect spot;  // screen pixels
+    MenuSpot spot;  // screen pixels
   };
   const Label labels[] = {
-      {241, {93, 76, 226, 89}}, {242, {93, 96, 226, 109}}, {243, {93, 116, 226, 129}}, {244, {227, 54, 236, 61}}};
+      {kPlayItem, kPlaySpot}, {kHighScoresItem, kHighScoresSpot}, {kQuitItem, kQuitSpot}, {kInfoItem, kInfoSpot}};
   for (const Label& l : labels) {
+    const Rect spot{l.spot.left, l.spot.top, l.spot.right, l.spot.bottom};
     int inside = 0, outside = 0;
     for (int y = 0; y < title.height; ++y)
       for (int x = 0; x < title.width; ++x)
-        if (title.at(x, y) == l.colour) (l.spot.holds(x + kTitleX, y + kTitleY) ? inside : outside)++;
+        if (title.at(x, y) == l.colour) (spot.holds(x + kTitleLeft, y + kTitleTop) ? inside : outside)++;
     EXPECT_GE(inside, 8) << "label " << l.colour;
     EXPECT_EQ(outside, 0) << "label " << l.colour;
   }
   // The stars show through: the picture's own background is colour 0.
   EXPECT_EQ(title.at(0, title.height - 1), 0);
   EXPECT_EQ(title.at(title.width - 1, title.height - 1), 0);
-  EXPECT_GE(kTitleX + title.width - 1, 236) << "the Info icon lies inside the picture";
+  EXPECT_GE(kTitleLeft + title.width - 1, kInfoSpot.right) << "the Info icon lies inside the picture";
 }
 
 TEST_F(ArtArchive, EntryScreenPaintsTheInitialsFieldInColourThree) {
   const Picture entry = load(rledat::kScoreEntryEntry);
-  ASSERT_GE(kTitleY + entry.height - 1, 150);
-  ASSERT_GE(kTitleX + entry.width - 1, 207);
+  ASSERT_GE(kEntryScreenY + entry.height - 1, 150);
+  ASSERT_GE(kEntryScreenX + entry.width - 1, 207);
   for (int y = 136; y <= 143; ++y)
-    for (int x = 184; x <= 207; ++x) ASSERT_EQ(entry.at(x - kTitleX, y - kTitleY), 3) << x << "," << y;
+    for (int x = 184; x <= 207; ++x) ASSERT_EQ(entry.at(x - kEntryScreenX, y - kEntryScreenY), 3) << x << "," << y;
 }
 
 TEST_F(ArtArchive, ScoreListPanelIsPlainUnderTheRows) {

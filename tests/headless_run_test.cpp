@@ -6,7 +6,6 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "host/headless/headless_host.h"
 #include "pc/forwarding_host.h"
 #include "pc/machine.h"
+#include "pc/vga.h"
 #include "shell/shell.h"
 #include "support/files.h"
 #include "support/run_program.h"
@@ -192,8 +192,7 @@ TEST_F(HeadlessRun, AScreenshotShowsTheColoursOfTheDac) {
   ASSERT_EQ(width, 320u);
   ASSERT_EQ(height, 200u);
   auto dac = [&](std::size_t index, int plane) {
-    const int v = static_cast<std::uint8_t>(vga[65536 + 3 * index + plane]);
-    return static_cast<int>(std::lround(v * 255.0 / 63.0));
+    return pc::dacLevel(static_cast<std::uint8_t>(vga[65536 + 3 * index + plane]));
   };
   int mismatches = 0;
   std::map<int, int> colours;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA colour table ports, the mode set and the display window.
+#include <cmath>
+
 #include "gfx/gfx.h"
 #include "support/pc_fixture.h"
 
@@ -44,6 +46,18 @@ TEST_F(VgaAdapter, Mode13hClearsTheWholeWindow) {
   EXPECT_EQ(machine().vga.mode(), 3);
 }
 
+// Every front end and capture shows a 6-bit intensity at this level; a
+// shifted-and-copied widening (v << 2 | v >> 4) strays from the nearest
+// level at 11 to 15 and 48 to 52.
+TEST(DacLevel, EachIntensityIsTheNearestEightBitLevel) {
+  for (int v = 0; v < 64; ++v) {
+    const double exact = v * 255.0 / 63.0;
+    EXPECT_LE(std::abs(pc::dacLevel(static_cast<std::uint8_t>(v)) - exact), 0.5) << v;
+  }
+  EXPECT_EQ(pc::dacLevel(63), 255);
+  EXPECT_EQ(pc::dacRgb({63, 0, 32}), 0xFF0082u);
+}
+
 TEST_F(VgaAdapter, PictureGoesThroughTheColourTable) {
   setColor(63, 0, 32, 5);
   window()[0] = 5;
@@ -53,6 +67,9 @@ TEST_F(VgaAdapter, PictureGoesThroughTheColourTable) {
   machine().vga.toRgb(rgb.data());
   EXPECT_EQ(rgb[0], 0xFF0082u);
   EXPECT_EQ(rgb[63999], 0xFF0082u);
+  // The table the window converts by holds the same colour at the same
+  // place.
+  EXPECT_EQ(machine().vga.rgbTable()[5], 0xFF0082u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "gfx/gfx.h"
 #include "pc/dos.h"
@@ -26,21 +28,42 @@ struct HotCase {
   std::int16_t x, y, item;
 };
 
+// For every item its spot's corners, and a pixel beyond each of its edges
+// (every spot is apart from the others); and the column left of the
+// buttons, which counts as the icon's.
+std::vector<HotCase> hotCases() {
+  std::vector<HotCase> cases;
+  auto add = [&](int x, int y, std::int16_t item) {
+    cases.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), item});
+  };
+  const std::pair<MenuSpot, std::int16_t> spots[] = {
+      {kPlaySpot, kPlayItem}, {kHighScoresSpot, kHighScoresItem}, {kQuitSpot, kQuitItem}, {kInfoSpot, kInfoItem}};
+  for (const auto& [s, item] : spots) {
+    add(s.left, s.top, item);
+    add(s.right, s.top, item);
+    add(s.left, s.bottom, item);
+    add(s.right, s.bottom, item);
+    add(s.left - 1, s.top, kNoItem);
+    add(s.right + 1, s.bottom, kNoItem);
+    add(s.left, s.top - 1, kNoItem);
+    add(s.right, s.bottom + 1, kNoItem);
+  }
+  add(kMenuLeft, kInfoSpot.top, kInfoItem);
+  add(kMenuLeft, kInfoSpot.bottom, kInfoItem);
+  add(kMenuLeft, kInfoSpot.bottom + 1, kNoItem);
+  add(kMenuLeft - 1, kInfoSpot.bottom, kNoItem);
+  add(kMenuLeft, kPlaySpot.top + 1, kNoItem);
+  add((kPlaySpot.left + kPlaySpot.right) / 2, kInfoSpot.top, kNoItem);
+  return cases;
+}
+
 class HotSpot : public testing::TestWithParam<HotCase> {};
 
 TEST_P(HotSpot, Item) { EXPECT_EQ(hotMenuItem(GetParam().x, GetParam().y), GetParam().item); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HotSpot,
-    testing::Values(HotCase{93, 76, kPlayItem}, HotCase{226, 89, kPlayItem}, HotCase{92, 80, kNoItem},
-                    HotCase{227, 80, kNoItem}, HotCase{150, 75, kNoItem}, HotCase{150, 90, kNoItem},
-                    HotCase{150, 96, kHighScoresItem}, HotCase{150, 109, kHighScoresItem}, HotCase{150, 116, kQuitItem},
-                    HotCase{150, 129, kQuitItem}, HotCase{150, 130, kNoItem}, HotCase{92, 54, kInfoItem},
-                    HotCase{92, 61, kInfoItem}, HotCase{92, 62, kNoItem}, HotCase{92, 53, kNoItem},
-                    HotCase{227, 58, kInfoItem}, HotCase{230, 58, kInfoItem}, HotCase{236, 58, kInfoItem},
-                    HotCase{237, 58, kNoItem}, HotCase{91, 58, kNoItem}, HotCase{150, 58, kNoItem},
-                    HotCase{227, 100, kNoItem}),
-    [](const auto& i) { return testsupport::numbered("X", i.param.x) + testsupport::numbered("Y", i.param.y); });
+INSTANTIATE_TEST_SUITE_P(Cases, HotSpot, testing::ValuesIn(hotCases()), [](const auto& i) {
+  return testsupport::numbered("X", i.param.x) + testsupport::numbered("Y", i.param.y);
+});
 
 // A frame at which the menu is running and waiting (its cursor is shown).
 class TitleMenu : public testpc::PcTest {

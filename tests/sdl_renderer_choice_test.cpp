@@ -106,9 +106,7 @@ TEST(SdlPictureCache, ConvertsOnlyTheRowsThatChanged) {
   EXPECT_EQ(span(7).end, 6);
   EXPECT_EQ(span(199).first, 319);
   EXPECT_EQ(cache.pixelsConverted(), 64000u + 3);
-  const auto& c9 = vga.colour(9);
-  const std::uint32_t rgb9 = static_cast<std::uint32_t>(pc::Vga::scale6to8(c9[0])) << 16 |
-                             static_cast<std::uint32_t>(pc::Vga::scale6to8(c9[1])) << 8 | pc::Vga::scale6to8(c9[2]);
+  const std::uint32_t rgb9 = pc::dacRgb(vga.colour(9));
   EXPECT_EQ(cache.rgb()[63999], rgb9);
   EXPECT_EQ(cache.rgb()[320 * 7 + 5], rgb9);
   // A colour no pixel shows changes nothing; a colour some show changes

@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture's place and size in the window for each scaling mode, and
 // the scaler that fills it: even scaling gives every game pixel the same
-// number of screen pixels, blended only where two game pixels meet.
+// number of screen pixels, blended only where two game pixels meet, and a
+// pass that makes a few pixels again sends a few rectangles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "host/sdl/geometry.h"
+#include "host/sdl/rect_merge.h"
 #include "host/sdl/scaler.h"
 
 namespace {
 
+using host::window::MadeRow;
+using host::window::mergeRects;
 using host::window::pictureRect;
 using host::window::Rect;
+using host::window::RowChange;
 using host::window::Scaler;
 using host::window::Scaling;
 
@@ -243,6 +249,37 @@ TEST(SdlScaling, BlendsLieBetweenTheirTwoPixels) {
     }
     EXPECT_EQ(greys, c.greys) << c.w << "x" << c.h;
   }
+}
+
+MadeRow madeRow(int y, std::initializer_list<host::window::Span> runs) {
+  MadeRow r{y, {}};
+  for (const auto& s : runs) r.runs.add(s);
+  return r;
+}
+
+std::string shown(const std::vector<Rect>& rects) {
+  std::string s;
+  for (const Rect& r : rects)
+    s += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + ";";
+  return s;
+}
+
+TEST(SdlRectMerge, RunsGrowDownOnlyThroughRowsThatFollowEachOther) {
+  // Rows 3 to 5: one run that stays (from 10 to 20) beside one that moves;
+  // row 6 is left alone, so row 7's same run starts afresh.
+  const std::vector<MadeRow> rows = {madeRow(3, {{10, 20}, {100, 110}}), madeRow(4, {{10, 20}, {101, 110}}),
+                                     madeRow(5, {{10, 20}}), madeRow(7, {{10, 20}})};
+  EXPECT_EQ(shown(mergeRects(rows)), "10,3 10x3;100,3 10x1;101,4 9x1;10,7 10x1;");
+  EXPECT_TRUE(mergeRects({}).empty());
+}
+
+TEST(SdlRectMerge, TooManyBecomeOneBoxRoundThemAll) {
+  // Runs that move every row: a rectangle each.
+  std::vector<MadeRow> rows;
+  const int n = static_cast<int>(host::window::kMostRects) + 1;
+  for (int y = 0; y < n; ++y) rows.push_back(madeRow(y + 2, {{5 + y % 2, 9 + y % 3}}));
+  ASSERT_EQ(mergeRects({rows.begin(), rows.end() - 1}).size(), host::window::kMostRects);
+  EXPECT_EQ(shown(mergeRects(rows)), "5,2 6x" + std::to_string(n) + ";");
 }
 
 }  // namespace

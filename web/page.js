@@ -27,7 +27,9 @@
   const SCRIPT = '/in/script.txt';
   const DEMO = (demo || 'none') + '.demo';
   const SCORES_KEY = 'karvosel.highScores';
-  const TAIL = 80;
+  // The high-score table's bytes at the end of the data file: the
+  // program's to say, once it has loaded.
+  const tailBytes = () => Module._karvosel_score_tail_bytes();
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
@@ -63,14 +65,14 @@
     demo ? fetchBytes('demos/' + encodeURIComponent(demo) + '.demo') : null,
   ]);
 
-  // Port: the high-score table, the last 80 bytes of the data file, kept
+  // Port: the high-score table, the last bytes of the data file, kept
   // whole in the browser's storage, since the page's files go with it.
   function storedScores() {
     try {
       const text = localStorage.getItem(SCORES_KEY);
       if (!text) return null;
       const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-      return bytes.length === TAIL ? bytes : null;
+      return bytes.length === tailBytes() ? bytes : null;
     } catch (e) {
       return null;
     }
@@ -83,8 +85,9 @@
     } catch (e) {
       return;
     }
-    if (bytes.length < TAIL) return;
-    const text = btoa(String.fromCharCode(...bytes.subarray(bytes.length - TAIL)));
+    const tail = tailBytes();
+    if (bytes.length < tail) return;
+    const text = btoa(String.fromCharCode(...bytes.subarray(bytes.length - tail)));
     if (text === savedScores) return;
     try {
       localStorage.setItem(SCORES_KEY, text);
@@ -300,11 +303,12 @@
       try {
         data = FS.readFile(DATA);
       } catch (e) {}
+      const tail = tailBytes();
       const result = {
         status: status,
         printed: printed,
         files: outputFiles(),
-        highScores: data && data.length >= TAIL ? base64(data.subarray(data.length - TAIL)) : null,
+        highScores: data && data.length >= tail ? base64(data.subarray(data.length - tail)) : null,
         frame: page.frame,
       };
       const out = $('run-output');
@@ -339,7 +343,7 @@
           // A missing data file is left missing: the game says so itself.
           if (data) {
             const scores = storedScores();
-            if (scores && data.length >= TAIL) data.set(scores, data.length - TAIL);
+            if (scores && data.length >= scores.length) data.set(scores, data.length - scores.length);
             FS.writeFile(DATA, data);
             savedScores = scores ? btoa(String.fromCharCode(...scores)) : null;
           }

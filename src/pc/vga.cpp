@@ -6,8 +6,8 @@ namespace pc {
 namespace {
 // The colour table the mode set loads: the sixteen text colours, a grey
 // ramp, then hue wheels at three brightnesses, and black at the end.
-std::array<std::array<std::uint8_t, 3>, 256> powerOnColours() {
-  std::array<std::array<std::uint8_t, 3>, 256> t{};
+std::array<DacColour, 256> powerOnColours() {
+  std::array<DacColour, 256> t{};
   static constexpr std::uint8_t ega[16][3] = {
       {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
       {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
@@ -111,11 +111,14 @@ std::uint8_t Vga::read(std::uint16_t port) {
   }
 }
 
+RgbTable Vga::rgbTable() const {
+  RgbTable rgb;
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = dacRgb(dac_[i]);
+  return rgb;
+}
+
 void Vga::toRgb(std::uint32_t* out) const {
-  std::uint32_t rgb[256];
-  for (int i = 0; i < 256; ++i)
-    rgb[i] = static_cast<std::uint32_t>(scale6to8(dac_[i][0])) << 16 |
-             static_cast<std::uint32_t>(scale6to8(dac_[i][1])) << 8 | scale6to8(dac_[i][2]);
+  const RgbTable rgb = rgbTable();
   for (std::size_t i = 0; i < kVisibleSize; ++i) out[i] = rgb[memory_[i] & mask_];
 }
 

@@ -12,6 +12,22 @@ inline constexpr int kScreenHeight = 200;
 inline constexpr std::size_t kWindowSize = 65536;
 inline constexpr std::size_t kVisibleSize = 64000;
 
+// A colour-table entry: red, green, blue, each 0 to 63.
+using DacColour = std::array<std::uint8_t, 3>;
+
+// The screen's 8-bit level of a 6-bit intensity: the nearest of 0 to 255,
+// so that 63 is full white.
+constexpr std::uint8_t dacLevel(std::uint8_t sixBit) { return static_cast<std::uint8_t>((sixBit * 255 + 31) / 63); }
+
+// An entry as the screen shows it, 0xRRGGBB.
+constexpr std::uint32_t dacRgb(const DacColour& c) {
+  return static_cast<std::uint32_t>(dacLevel(c[0])) << 16 | static_cast<std::uint32_t>(dacLevel(c[1])) << 8 |
+         dacLevel(c[2]);
+}
+
+// The whole colour table as the screen shows it, by pixel value.
+using RgbTable = std::array<std::uint32_t, 256>;
+
 class Vga {
  public:
   Vga();
@@ -31,20 +47,21 @@ class Vga {
   void write(std::uint16_t port, std::uint8_t value);
   std::uint8_t read(std::uint16_t port);
 
-  // One entry of the colour table: red, green, blue, each 0 to 63.
-  const std::array<std::uint8_t, 3>& colour(int index) const { return dac_[index & 255]; }
+  // One entry of the colour table.
+  const DacColour& colour(int index) const { return dac_[index & 255]; }
+  // Every entry through dacRgb.
+  RgbTable rgbTable() const;
   // Port 3C6h's mask over every pixel (the window converts again when it
   // changes).
   std::uint8_t pixelMask() const { return mask_; }
 
-  // The visible 320x200 picture through the colour table, as 0xRRGGBB with
-  // 6-bit intensities scaled to 8 bits. `out` holds 64000 values.
+  // The visible 320x200 picture through rgbTable(). `out` holds 64000
+  // values.
   void toRgb(std::uint32_t* out) const;
-  static std::uint8_t scale6to8(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); }
 
  private:
   std::array<std::uint8_t, kWindowSize> memory_{};
-  std::array<std::array<std::uint8_t, 3>, 256> dac_{};
+  std::array<DacColour, 256> dac_{};
   std::uint8_t mode_ = 3;
   std::uint8_t page_ = 0;
   std::uint8_t mask_ = 0xFF;

@@ -13,15 +13,19 @@
 #include "screens/menu_items.h"
 #include "screens/screens.h"
 
+// The buttons are told apart by their rows alone.
+static_assert(kHighScoresSpot.left == kPlaySpot.left && kQuitSpot.left == kPlaySpot.left &&
+              kHighScoresSpot.right == kPlaySpot.right && kQuitSpot.right == kPlaySpot.right);
+
 std::int16_t hotMenuItem(std::int16_t x, std::int16_t y) {
-  if (x < 92 || x > 236) return kNoItem;
-  if (x >= 93 && x <= 226) {
-    if (y >= 76 && y <= 89) return kPlayItem;
-    if (y >= 96 && y <= 109) return kHighScoresItem;
-    if (y >= 116 && y <= 129) return kQuitItem;
+  if (x < kMenuLeft || x > kMenuRight) return kNoItem;
+  if (x >= kPlaySpot.left && x <= kPlaySpot.right) {
+    if (y >= kPlaySpot.top && y <= kPlaySpot.bottom) return kPlayItem;
+    if (y >= kHighScoresSpot.top && y <= kHighScoresSpot.bottom) return kHighScoresItem;
+    if (y >= kQuitSpot.top && y <= kQuitSpot.bottom) return kQuitItem;
     return kNoItem;
   }
-  if (y >= 54 && y <= 61) return kInfoItem;
+  if (y >= kInfoSpot.top && y <= kInfoSpot.bottom) return kInfoItem;
   return kNoItem;
 }
 
@@ -44,7 +48,7 @@ void resetGameValues() {
 
 void showTitle() {
   clearSurface(0);
-  drawImage(80, 50, game.pictureImage);
+  drawImage(kTitleLeft, kTitleTop, game.pictureImage);
 }
 
 void showHighScoreList(Image listBackground) {
@@ -89,7 +93,7 @@ void titleMenu() {
   for (std::int16_t i = 0; i <= 255; ++i) setColor(0, 0, 0, i);
   loadImage(game.dataFileName, &game.pictureImage, rledat::kTitleEntry);
   loadImage(game.dataFileName, &game.backdropImage, rledat::kInfoPageEntry);
-  drawImage(80, 50, game.pictureImage);
+  drawImage(kTitleLeft, kTitleTop, game.pictureImage);
   fadeIn(game.gamePalette);
   mouseSetRange(80, 50, 230, 135);
   mouseShow();

@@ -94,12 +94,18 @@ export async function runInPage(page, url, timeout = 240000) {
   return JSON.parse(await page.$eval('#run-output', (e) => e.textContent));
 }
 
+// The bytes of the high-score table at the end of the data file, as the
+// program loaded in `page` has them.
+export async function scoreTailBytes(page) {
+  return page.evaluate(() => Module._karvosel_score_tail_bytes());
+}
+
 // Runs the native headless program in a fresh directory holding a copy of
-// the page's data file (with `scores` as its last 80 bytes, if given);
+// the page's data file (with `scores`, a whole table, at its end, if given);
 // returns its status, output and every file it left.
 export function runNative(args, dir, scores) {
   const data = fs.readFileSync(path.join(webDir, 'KARVOSEL.DAT'));
-  if (scores) scores.copy(data, data.length - 80);
+  if (scores) scores.copy(data, data.length - scores.length);
   fs.writeFileSync(path.join(dir, 'KARVOSEL.DAT'), data);
   const r = spawnSync(native, args, { cwd: dir, encoding: 'utf8' });
   const files = {};

@@ -5,7 +5,8 @@
 // table is checked against the native program's over the same bytes.
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, finish, launch, openPage, runInPage, runNative, scratchDir, serve, sourceDir, webDir } from './lib.mjs';
+import { check, finish, launch, openPage, runInPage, runNative, scoreTailBytes, scratchDir, serve, sourceDir,
+         webDir } from './lib.mjs';
 
 const scripts = path.join(sourceDir, 'tests/browser/scripts');
 const server = await serve(scripts);
@@ -21,9 +22,9 @@ try {
   // One visitor: a context keeps its storage across page loads.
   const { page, context } = await openPage(browser);
   const shipped = nativeView(null);
-  const shippedTail = fs.readFileSync(path.join(webDir, 'KARVOSEL.DAT')).subarray(-80);
 
   const game = await runInPage(page, `${server.url}/?script=/fixtures/game_over.txt`);
+  const shippedTail = fs.readFileSync(path.join(webDir, 'KARVOSEL.DAT')).subarray(-(await scoreTailBytes(page)));
   const after = Buffer.from(game.highScores, 'base64');
   check(game.status === 0 && !after.equals(shippedTail), 'a game enters the table');
   const stored = await page.evaluate(() => localStorage.getItem('karvosel.highScores'));

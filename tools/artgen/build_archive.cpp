@@ -8,6 +8,7 @@
 #include "artgen/pictures/scenery.h"
 #include "base/image_size.h"
 #include "datlib/shipped_scores.h"
+#include "pc/vga.h"
 #include "res/rledat_layout.h"
 
 namespace art {
@@ -101,8 +102,7 @@ double luminance(const std::array<std::uint8_t, 3>& sixBit) {
   const double weight[3] = {0.2126, 0.7152, 0.0722};
   for (std::size_t c = 0; c < 3; ++c) {
     // The screen's whole 8-bit level first, then as a fraction.
-    const int level = (sixBit[c] * 255 + 31) / 63;
-    const double s = level / 255.0;
+    const double s = pc::dacLevel(sixBit[c]) / 255.0;
     l += weight[c] * (s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4));
   }
   return l;

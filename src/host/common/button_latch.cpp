@@ -8,4 +8,10 @@ void ButtonLatch::press(int bit, bool down) {
   buttons_[bit].queue.push_back(down);
 }
 
+void ButtonLatch::releaseHeld(const pc::Mouse& mouse) {
+  for (int bit = 0; bit < kButtons; ++bit) {
+    if (mouse.buttons() & (1u << bit)) press(bit, false);
+  }
+}
+
 }  // namespace host

@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "pc/clock.h"
+#include "pc/mouse.h"
 
 namespace host {
 
@@ -24,6 +25,10 @@ class ButtonLatch {
 
   // A change from the host, in the order it happened.
   void press(int bit, bool down);
+  // The game froze (a window or a page that lost the focus, a pause): a
+  // button held then may never report its release, so each that the
+  // driver holds is let go, after its minimum time like any change.
+  void releaseHeld(const pc::Mouse& mouse);
   // Applies the changes due by virtual time `now`; `apply(bit, down)`
   // receives each change that goes through.
   template <typename Apply>

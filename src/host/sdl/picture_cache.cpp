@@ -106,12 +106,7 @@ bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) 
   mask_ = vga.pixelMask();
   if (!any) return false;
 
-  std::uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) {
-    const auto& c = colours_[static_cast<std::size_t>(i)];
-    lut[i] = static_cast<std::uint32_t>(pc::Vga::scale6to8(c[0])) << 16 |
-             static_cast<std::uint32_t>(pc::Vga::scale6to8(c[1])) << 8 | pc::Vga::scale6to8(c[2]);
-  }
+  const pc::RgbTable lut = vga.rgbTable();
   for (int y = 0; y < pc::kScreenHeight; ++y) {
     const RowChange& c = changed_[static_cast<std::size_t>(y)];
     const std::size_t at = static_cast<std::size_t>(y) * pc::kScreenWidth;

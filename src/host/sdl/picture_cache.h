@@ -42,7 +42,7 @@ class PictureCache {
 
   bool valid_ = false;
   std::vector<std::uint8_t> bytes_;
-  std::array<std::array<std::uint8_t, 3>, 256> colours_{};
+  std::array<pc::DacColour, 256> colours_{};
   std::uint8_t mask_ = 0;
   std::optional<CursorSpot> cursor_;
   std::vector<std::uint32_t> rgb_;

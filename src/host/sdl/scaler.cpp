@@ -72,12 +72,8 @@ void Scaler::plainRow(const std::uint32_t* a, const std::uint32_t* b, std::uint3
   }
 }
 
-std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out, int pitch,
-                                const std::vector<RowChange>* changed) {
-  constexpr std::size_t kMostRects = 256;
-  std::vector<Rect> rects;
+void Scaler::widenRows(const std::uint32_t* picture, const std::vector<RowChange>* changed) {
   const int w = width();
-  if (w == 0) return rects;
   const RowChange wholeRow = RowChange::whole(pc::kScreenWidth);
   for (int y = 0; y < pc::kScreenHeight; ++y) {
     const RowChange& c = changed ? (*changed)[static_cast<std::size_t>(y)] : wholeRow;
@@ -89,7 +85,7 @@ std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out
       // columns show it.
       const Span cols{firstCol_[static_cast<std::size_t>(run.first)], endCol_[static_cast<std::size_t>(run.end - 1)]};
       made.add(cols);
-      // Whole multiples across are made straight from the picture below.
+      // Whole multiples across are made straight from the picture later.
       if (plainCols_) continue;
       const std::uint32_t* src = picture + y * pc::kScreenWidth;
       std::uint32_t* dst = wide_.data() + static_cast<std::size_t>(y) * w;
@@ -99,61 +95,53 @@ std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out
       }
     }
   }
-  above_.clear();
-  for (std::size_t y = 0; y < rows_.size(); ++y) {
-    const Tap& t = rows_[y];
-    const RowChange& first = wideChanged_[static_cast<std::size_t>(t.a)];
-    const RowChange& more = wideChanged_[static_cast<std::size_t>(t.b)];
-    if (first.empty() && (t.b == t.a || more.empty())) {
-      above_.clear();
-      continue;
-    }
-    RowChange runs = first;
-    if (t.b != t.a) {
-      for (int k = 0; k < more.count; ++k) runs.add(more.runs[static_cast<std::size_t>(k)]);
-    }
-    const int row = static_cast<int>(y);
-    here_.clear();
-    for (int k = 0; k < runs.count; ++k) {
-      const Span cols = runs.runs[static_cast<std::size_t>(k)];
-      bool joined = false;
-      for (std::size_t i : above_) {
-        Rect& r = rects[i];
-        if (r.x == cols.first && r.w == cols.end - cols.first) {
-          ++r.h;
-          here_.push_back(i);
-          joined = true;
-          break;
-        }
-      }
-      if (!joined) {
-        here_.push_back(rects.size());
-        rects.push_back({cols.first, row, cols.end - cols.first, 1});
-      }
+}
+
+void Scaler::emitRows(const std::uint32_t* picture, std::uint32_t* out, int pitch) {
+  // The output rows that show a change, with the columns they show it in.
+  // (Read once: what is kept is written where the compiler cannot tell it
+  // from these.)
+  const std::size_t h = rows_.size();
+  const Tap* taps = rows_.data();
+  const RowChange* wide = wideChanged_.data();
+  made_.clear();
+  for (std::size_t y = 0; y < h; ++y) {
+    const Tap& t = taps[y];
+    const RowChange& first = wide[t.a];
+    const RowChange& more = wide[t.b];
+    if (first.empty() && (t.b == t.a || more.empty())) continue;
+    made_.push_back({static_cast<int>(y), first});
+    if (t.b == t.a) continue;
+    for (int k = 0; k < more.count; ++k) made_.back().runs.add(more.runs[static_cast<std::size_t>(k)]);
+  }
+  // Those columns of those rows, from the picture itself where columns are
+  // whole multiples, else from the game rows at the output width.
+  const auto w = static_cast<std::size_t>(width());
+  for (const MadeRow& made : made_) {
+    const Tap& t = rows_[static_cast<std::size_t>(made.y)];
+    std::uint32_t* row = out + static_cast<std::size_t>(made.y) * static_cast<std::size_t>(pitch);
+    for (int k = 0; k < made.runs.count; ++k) {
+      const Span cols = made.runs.runs[static_cast<std::size_t>(k)];
       if (plainCols_) {
-        plainRow(picture + t.a * pc::kScreenWidth, picture + t.b * pc::kScreenWidth, t.weight, cols,
-                 out + y * static_cast<std::size_t>(pitch));
+        plainRow(picture + t.a * pc::kScreenWidth, picture + t.b * pc::kScreenWidth, t.weight, cols, row);
         continue;
       }
-      std::uint32_t* dst = out + y * static_cast<std::size_t>(pitch) + cols.first;
       const std::size_t n = static_cast<std::size_t>(cols.end - cols.first);
       const std::uint32_t* a = wide_.data() + static_cast<std::size_t>(t.a) * w + cols.first;
-      if (t.weight == 0) std::memcpy(dst, a, n * sizeof *dst);
-      else mixRow(a, wide_.data() + static_cast<std::size_t>(t.b) * w + cols.first, t.weight, dst, static_cast<int>(n));
+      if (t.weight == 0) std::memcpy(row + cols.first, a, n * sizeof *row);
+      else
+        mixRow(a, wide_.data() + static_cast<std::size_t>(t.b) * w + cols.first, t.weight, row + cols.first,
+               static_cast<int>(n));
     }
-    std::swap(above_, here_);
   }
-  if (rects.size() > kMostRects) {
-    // Too many to send one by one: their bounding box instead.
-    Rect box = rects.front();
-    for (const Rect& r : rects) {
-      const int x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
-      box.x = std::min(box.x, r.x), box.y = std::min(box.y, r.y);
-      box.w = x1 - box.x, box.h = y1 - box.y;
-    }
-    rects.assign(1, box);
-  }
-  return rects;
+}
+
+std::vector<Rect> Scaler::scale(const std::uint32_t* picture, std::uint32_t* out, int pitch,
+                                const std::vector<RowChange>* changed) {
+  if (width() == 0) return {};
+  widenRows(picture, changed);
+  emitRows(picture, out, pitch);
+  return mergeRects(made_);
 }
 
 }  // namespace host::window

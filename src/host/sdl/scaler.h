@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/sdl/geometry.h"
+#include "host/sdl/rect_merge.h"
 
 namespace host::window {
 
@@ -38,17 +39,25 @@ class Scaler {
   static std::vector<Tap> taps(int inSize, int outSize, bool smooth);
 
  private:
+  // The three steps of a pass. First the changed runs of every game row
+  // become output columns, and where columns blend, those columns of the
+  // row are made at the output width.
+  void widenRows(const std::uint32_t* picture, const std::vector<RowChange>* changed);
+  // Then every output row that shows a change is made, from the one or two
+  // game rows it shows, and kept in made_ with its runs; mergeRects then
+  // gathers those into rectangles.
+  void emitRows(const std::uint32_t* picture, std::uint32_t* out, int pitch);
   // Output pixels `cols` of a row made from game rows a and b (b weighing
   // `weight`), when every output column shows one game column.
   void plainRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, Span cols,
                 std::uint32_t* out) const;
 
   std::vector<Tap> cols_, rows_;
-  std::vector<int> firstCol_, endCol_;     // each game column's output columns
-  bool plainCols_ = false;                 // no output column is a blend
-  std::vector<std::uint32_t> wide_;        // each game row at the output width (blended columns only)
-  std::vector<RowChange> wideChanged_;     // what the last pass made of each
-  std::vector<std::size_t> above_, here_;  // rectangles that reach the row above, and this one
+  std::vector<int> firstCol_, endCol_;  // each game column's output columns
+  bool plainCols_ = false;              // no output column is a blend
+  std::vector<std::uint32_t> wide_;     // each game row at the output width (blended columns only)
+  std::vector<RowChange> wideChanged_;  // what the last pass made of each game row
+  std::vector<MadeRow> made_;           // and the output rows it made
 };
 
 }  // namespace host::window

@@ -11,6 +11,7 @@
 #include "host/common/cursor_arrow.h"
 #include "host/common/hand_motion.h"
 #include "host/common/run_game.h"
+#include "host/common/tone_gate.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/screenshot_place.h"
 #include "pc/dos.h"
@@ -165,9 +166,7 @@ void WindowHost::toneStart(pc::Machine& pc, std::uint16_t divisor) {
 }
 
 void WindowHost::tone(pc::Machine& pc, const pc::Tone&) {
-  // A tone also ends when the pitch changes with the gate open; the next
-  // one then starts at once.
-  if (!pc.speaker.sounding()) sound_.gate(pc.now(), 0);
+  gateAfterTone(pc, [this](pc::Micros at, std::uint16_t divisor) { sound_.gate(at, divisor); });
 }
 
 bool WindowHost::pumpEvents(pc::Machine& pc, bool fromDisplay) {
@@ -258,12 +257,7 @@ void WindowHost::applyFreeze(pc::Machine& pc) {
   SDL_SetRelativeMouseMode(still ? SDL_FALSE : SDL_TRUE);
   if (!still) mickeys_.clearFractions();
   sound_.pause(still);
-  if (still) {
-    // A button held as the game froze may never report its release.
-    for (int bit = 0; bit < ButtonLatch::kButtons; ++bit) {
-      if (pc.mouse.buttons() & (1u << bit)) buttons_.press(bit, false);
-    }
-  }
+  if (still) buttons_.releaseHeld(pc.mouse);
   const bool shown = still && everFocused_;
   display_.setBadge(shown ? "PAUSED" : "");
   if (!titleFlashed_) display_.setTitle(plainTitle());

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "res/rledat_layout.h"
+
 // The page's side lives in web/page.js as `Module.page`.
 EM_JS(void, karvosel_page_present, (const std::uint8_t* rgba, double frame, int arrow, int x, int y),
       { Module.page.present(HEAPU8.subarray(rgba, rgba + 256000), frame, arrow ? {x : x, y : y} : null); });
@@ -21,6 +23,10 @@ EM_JS(int, karvosel_page_encode_png, (const std::uint8_t* rgba, std::uint8_t** o
   return png.length;
 });
 EM_JS(void, karvosel_page_ended, (int status), { Module.page.ended(status); });
+
+// The page keeps the high-score table, the data file's last bytes, in the
+// browser's storage, and asks the program how many they are.
+extern "C" EMSCRIPTEN_KEEPALIVE int karvosel_score_tail_bytes() { return static_cast<int>(rledat::kScoreTailBytes); }
 
 namespace host::web {
 

@@ -10,6 +10,7 @@
 #include "host/common/hand_motion.h"
 #include "host/common/program.h"
 #include "host/common/run_game.h"
+#include "host/common/tone_gate.h"
 #include "host/headless/headless_host.h"
 #include "host/web/page.h"
 #include "pc/machine.h"
@@ -41,10 +42,7 @@ void WebHost::setState(pc::Machine& pc, PageState state) {
     return;
   }
   pacer_.freeze(now);
-  // A button held as the page went away may never report its release.
-  for (int bit = 0; bit < ButtonLatch::kButtons; ++bit) {
-    if (pc.mouse.buttons() & (1u << bit)) buttons_.press(bit, false);
-  }
+  buttons_.releaseHeld(pc.mouse);
 }
 
 void WebHost::pump(pc::Machine& pc) {
@@ -91,11 +89,7 @@ void WebHost::retrace(pc::Machine& pc, pc::Frame frame) {
 
 void WebHost::toneStart(pc::Machine& pc, std::uint16_t divisor) { pageSpeaker(pc.now(), divisor); }
 
-void WebHost::tone(pc::Machine& pc, const pc::Tone&) {
-  // A tone also ends when the pitch changes with the gate open; the next
-  // one then starts at once.
-  if (!pc.speaker.sounding()) pageSpeaker(pc.now(), 0);
-}
+void WebHost::tone(pc::Machine& pc, const pc::Tone&) { gateAfterTone(pc, pageSpeaker); }
 
 namespace {
 int playInPage(const Options& options) {

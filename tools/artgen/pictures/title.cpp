@@ -7,15 +7,23 @@
 #include "artgen/pictures/pictures.h"
 #include "artgen/pictures/scenery.h"
 #include "artgen/text.h"
+#include "screens/menu_items.h"
 
 namespace art {
 
 namespace {
-// The menu's hot spots in screen pixels, less the picture's place.
-constexpr int kLeft = 93 - 80, kRight = 226 - 80;
-constexpr int kPlayTop = 76 - 50, kScoresTop = 96 - 50, kQuitTop = 116 - 50;
-constexpr int kButtonHeight = 14;
-constexpr int kInfoX = 227 - 80, kInfoY = 54 - 50;
+// A hot spot of the menu in the picture's own pixels.
+struct Spot {
+  int left, top, right, bottom;
+  int height() const { return bottom - top + 1; }
+};
+constexpr Spot inPicture(const MenuSpot& s) {
+  return {s.left - kTitleLeft, s.top - kTitleTop, s.right - kTitleLeft, s.bottom - kTitleTop};
+}
+constexpr Spot kPlay = inPicture(kPlaySpot), kScores = inPicture(kHighScoresSpot), kQuit = inPicture(kQuitSpot);
+constexpr Spot kInfo = inPicture(kInfoSpot);
+// The buttons share their columns.
+constexpr int kLeft = kPlay.left, kRight = kPlay.right;
 
 // The ROM text with every stroke doubled to the right.
 Mask boldText(const std::string& text) {
@@ -27,13 +35,13 @@ Mask boldText(const std::string& text) {
   return out;
 }
 
-void paintButton(Canvas& c, const ArtSet& art, int top, const std::string& label, std::uint8_t lamp) {
-  const int bottom = top + kButtonHeight - 1;
+void paintButton(Canvas& c, const ArtSet& art, const Spot& spot, const std::string& label, std::uint8_t lamp) {
+  const int top = spot.top, bottom = spot.bottom;
   // A light metal face: the plain label, dark cyan, reads on it at a
   // contrast of at least 4.5 to 1, and the lit one glows on it.
   const Ramp& steel = art.ramp("steel");
   for (int y = top + 2; y <= bottom - 2; ++y)
-    for (int x = kLeft + 2; x <= kRight - 2; ++x) c.set(x, y, steel.nearest(0.86 - 0.12 * (y - top) / kButtonHeight));
+    for (int x = kLeft + 2; x <= kRight - 2; ++x) c.set(x, y, steel.nearest(0.86 - 0.12 * (y - top) / spot.height()));
   paintBevel(c, art, kLeft, top, kRight, bottom, 2, true);
   const Mask text = boldText(label);
   const int tx = (kLeft + kRight + 1 - text.width) / 2, ty = top + 3;
@@ -51,11 +59,12 @@ void paintInfoIcon(Canvas& c, const ArtSet& art, std::uint8_t lamp) {
   static constexpr const char* kIcon[8] = {
       "..oooooo..", ".o......o.", "o...ii...o", "o........o", "o...ii...o", "o...ii...o", ".o..ii..o.", "..oooooo..",
   };
+  static_assert(kInfo.right - kInfo.left + 1 == 10 && kInfo.bottom - kInfo.top + 1 == 8, "the icon fills its spot");
   const Ramp& steel = art.ramp("steel");
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 10; ++x) {
       const char ch = kIcon[y][x];
-      const int px = kInfoX + x, py = kInfoY + y;
+      const int px = kInfo.left + x, py = kInfo.top + y;
       if (ch == 'o') c.set(px, py, steel[y < 4 ? 15 : 12]);
       else if (ch == 'i') c.set(px, py, lamp);
       else if (x > 0 && x < 9 && y > 0 && y < 7) c.set(px, py, steel[13]);
@@ -66,11 +75,11 @@ void paintInfoIcon(Canvas& c, const ArtSet& art, std::uint8_t lamp) {
 Canvas drawTitle(const ArtSet& art) {
   Canvas c(160, 92);
   const Mask logo = sheetText(art.logo, "KARVOSEL", 3);
-  paintChromeText(c, art, logo, (kInfoX - 4 - logo.width) / 2 + 2, 5, Metal::chrome);
+  paintChromeText(c, art, logo, (kInfo.left - 4 - logo.width) / 2 + 2, 5, Metal::chrome);
   paintInfoIcon(c, art, art.colour("menuInfo"));
-  paintButton(c, art, kPlayTop, "PLAY", art.colour("menuPlay"));
-  paintButton(c, art, kScoresTop, "HIGH SCORES", art.colour("menuScores"));
-  paintButton(c, art, kQuitTop, "QUIT", art.colour("menuQuit"));
+  paintButton(c, art, kPlay, "PLAY", art.colour("menuPlay"));
+  paintButton(c, art, kScores, "HIGH SCORES", art.colour("menuScores"));
+  paintButton(c, art, kQuit, "QUIT", art.colour("menuQuit"));
   // A thin rule under the menu.
   const Ramp& violet = art.ramp("violet");
   for (int x = kLeft; x <= kRight; ++x) {
