@@ -58,7 +58,7 @@ $check && options="nocheck $options"
 
 lintian --fail-on error,warning --display-info "$out"/karvosel_"$version"_*.changes |
   tee "$out/lintian.txt"
-echo "lintian: $(wc -l <"$out/lintian.txt") tags (no error, no warning)"
+echo "lintian: $(grep -c '^[A-Z]: [^ ]*: ' "$out/lintian.txt" || true) tags (no error, no warning)"
 
 $check || exit 0
 root=$out/root

@@ -141,8 +141,8 @@ TEST(ManPages, TheGamesPageHasEveryKeyOfTheWindowAmongItsControls) {
     const std::string line = (*it)[1];
     for (std::sregex_iterator w(line.begin(), line.end(), word); w != end; ++w) headings.insert(w->str());
   }
-  EXPECT_EQ(without(keys, headings), Words{}) << "keys of the window's help that the page's controls lack:"
-                                              << listed(without(keys, headings));
+  EXPECT_EQ(without(keys, headings), Words{})
+      << "keys of the window's help that the page's controls lack:" << listed(without(keys, headings));
 }
 
 }  // namespace
