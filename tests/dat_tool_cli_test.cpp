@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // karvosel-dat as people run it: extract and build give back the same bytes,
-// PCX pictures build, the score tail is reset in one piece, and every
-// refusal says what is wrong and changes no file.
+// PCX pictures build, the score tail is reset in one piece, every refusal
+// says what is wrong and changes no file, and the help fits a terminal.
 #include <png.h>
 #include <sys/wait.h>
 #include <zlib.h>
@@ -325,12 +325,8 @@ TEST_F(DatTool, ScoresAreListedAndResetInOnePiece) {
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
-TEST_F(DatTool, HelpAndCommandLineMistakes) {
-  const ToolRun help = run({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: karvosel-dat"), std::string::npos);
-  EXPECT_NE(help.out.find("scores --reset FILE"), std::string::npos);
-
+// Each mistake is one line that names it, then the pointer to --help.
+TEST_F(DatTool, CommandLineMistakesAreNamedInOneLine) {
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -338,18 +334,70 @@ TEST_F(DatTool, HelpAndCommandLineMistakes) {
   const Case cases[] = {
       {{}, "no command given"},
       {{"unpack", "x.dat"}, "unknown command \"unpack\""},
-      {{"list"}, "usage: karvosel-dat list FILE"},
-      {{"list", "a.dat", "b.dat"}, "usage: karvosel-dat list FILE"},
-      {{"extract", "a.dat"}, "usage: karvosel-dat extract FILE DIR"},
-      {{"build", "dir"}, "usage: karvosel-dat build DIR FILE"},
-      {{"scores", "--wipe", "a.dat"}, "usage: karvosel-dat scores [--reset] FILE"},
-      {{"scores", "--reset"}, "unknown option \"--reset\""},
+      {{"--frob"}, "unknown option \"--frob\""},
+      {{"list"}, "list: no FILE given (usage: karvosel-dat list FILE)"},
+      {{"list", "a.dat", "b.dat", "c.dat"},
+       "list: too many operands, from \"b.dat\" on (usage: karvosel-dat list FILE)"},
+      {{"extract", "a.dat"}, "extract: no DIR given (usage: karvosel-dat extract FILE DIR)"},
+      {{"build"}, "build: no DIR given (usage: karvosel-dat build DIR FILE)"},
+      {{"build", "dir"}, "build: no FILE given (usage: karvosel-dat build DIR FILE)"},
+      {{"list", "--reset", "a.dat"}, "list: unknown option \"--reset\" (usage: karvosel-dat list FILE)"},
+      {{"scores", "--wipe", "a.dat"}, "scores: unknown option \"--wipe\" (usage: karvosel-dat scores [--reset] FILE)"},
+      {{"scores", "--reset"}, "scores --reset: no FILE given (usage: karvosel-dat scores --reset FILE)"},
+      {{"scores", "--reset", "--reset", "a.dat"}, "scores: one option at a time, not \"--reset\" too"},
+      {{"help", "unpack"}, "unknown command \"unpack\""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
     const ToolRun r = run(c.args);
-    EXPECT_EQ(r.status, 2) << c.says;
-    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 2);
+    const std::size_t end = r.err.find('\n');
+    ASSERT_NE(end, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(0, end).find(c.says), 0u + std::string("karvosel-dat: ").size()) << r.err;
+    EXPECT_EQ(r.err.substr(end + 1), "Try 'karvosel-dat --help'.\n");
+    EXPECT_EQ(r.out, "");
   }
+}
+
+// The whole help and each command's part of it, which names that command's
+// forms and no other's, every line within 80 columns.
+TEST_F(DatTool, HelpFitsEightyColumnsForEveryCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<const char*> forms;
+  };
+  const std::vector<const char*> all = {"  list FILE ", "  extract FILE DIR ", "  build DIR FILE ", "  scores FILE ",
+                                        "  scores --reset FILE "};
+  const Case cases[] = {
+      {{"--help"}, all},
+      {{"-h"}, all},
+      {{"help"}, all},
+      {{"list", "--help"}, {"  list FILE "}},
+      {{"extract", "--help"}, {"  extract FILE DIR "}},
+      {{"build", "-h"}, {"  build DIR FILE "}},
+      {{"help", "build"}, {"  build DIR FILE "}},
+      {{"scores", "--help"}, {"  scores FILE ", "  scores --reset FILE "}},
+      {{"scores", "--reset", "x.dat", "--help"}, {"  scores FILE ", "  scores --reset FILE "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    const ToolRun r = run(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("Usage: karvosel-dat ")) << r.out;
+    for (const char* form : all) {
+      const bool wanted = std::find(c.forms.begin(), c.forms.end(), form) != c.forms.end();
+      EXPECT_EQ(r.out.find(form) != std::string::npos, wanted) << form << "\n" << r.out;
+    }
+    for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+      EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
+  }
+}
+
+TEST_F(DatTool, VersionNamesTheToolAndThePortsVersion) {
+  const ToolRun r = run({"--version"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "karvosel-dat (Karvosel port) " KARVOSEL_PORT_VERSION "\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(DatTool, DamagedOrMissingArchivesAreRefused) {

@@ -109,8 +109,10 @@ TEST_F(SdlDataCheck, AReadOnlyFileIsFoundAtStartAndLeftAsItWas) {
   struct Mutable {
     fs::path p;
     bool root;
+    // An immutable file left behind would outlive the run's scratch folder.
     ~Mutable() {
-      if (root) static_cast<void>(std::system(("chattr -i '" + p.string() + "' 2>/dev/null").c_str()));
+      if (!root) return;
+      EXPECT_EQ(std::system(("chattr -i '" + p.string() + "' 2>/dev/null").c_str()), 0) << p << " stays immutable";
     }
   } undo{p, root};
   const auto reason = host::window::unwritableReason(p.string());
