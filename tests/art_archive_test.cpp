@@ -92,7 +92,7 @@ int runBuilder(const std::string& artDir, const std::string& out, std::string& e
 
 fs::path freshDir(const std::string& name) {
   // One folder per process: several test runs may share the machine.
-  const fs::path dir = fs::path(::testing::TempDir()) / ("karvosel_art_" + name + "_" + std::to_string(::getpid()));
+  fs::path dir = fs::path(::testing::TempDir()) / ("karvosel_art_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

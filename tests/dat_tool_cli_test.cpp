@@ -100,7 +100,7 @@ class DatTool : public testpc::PcTest {
   }
 
   fs::path writeAwkwardArchive(const std::string& name) {
-    const fs::path path = dir / name;
+    fs::path path = dir / name;
     writeBytes(path, dat::serialize(awkwardArchive()));
     return path;
   }
@@ -144,13 +144,13 @@ Bytes pngOf(const dat::Picture& p, const std::array<std::uint8_t, 768>& palette,
   if (indexed) {
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 256;
-    for (int i = 255; i >= 0; --i)
-      for (int c = 0; c < 3; ++c) table.push_back(dat::widenIntensity(palette[static_cast<std::size_t>(3 * i + c)]));
+    for (std::size_t i = 256; i-- > 0;)
+      for (std::size_t c = 0; c < 3; ++c) table.push_back(dat::widenIntensity(palette[3 * i + c]));
     for (std::uint8_t v : p.pixels) pixels.push_back(static_cast<std::uint8_t>(255 - v));
   } else {
     image.format = PNG_FORMAT_RGB;
     for (std::uint8_t v : p.pixels)
-      for (int c = 0; c < 3; ++c) pixels.push_back(dat::widenIntensity(palette[static_cast<std::size_t>(3 * v + c)]));
+      for (std::size_t c = 0; c < 3; ++c) pixels.push_back(dat::widenIntensity(palette[3 * std::size_t{v} + c]));
   }
   png_alloc_size_t size = 0;
   png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, indexed ? table.data() : nullptr);
@@ -163,10 +163,10 @@ Bytes pngOf(const dat::Picture& p, const std::array<std::uint8_t, 768>& palette,
 TEST_F(DatTool, AnyPngInThePalettesColoursBuildsTheSameArchive) {
   // Colours all different, so a picture's colours say its indices.
   dat::Archive a = awkwardArchive();
-  for (int i = 0; i < 256; ++i) {
-    a.palette[static_cast<std::size_t>(3 * i)] = static_cast<std::uint8_t>(i % 64);
-    a.palette[static_cast<std::size_t>(3 * i + 1)] = static_cast<std::uint8_t>(i / 64 * 20);
-    a.palette[static_cast<std::size_t>(3 * i + 2)] = 7;
+  for (std::size_t i = 0; i < 256; ++i) {
+    a.palette[3 * i] = static_cast<std::uint8_t>(i % 64);
+    a.palette[3 * i + 1] = static_cast<std::uint8_t>(i / 64 * 20);
+    a.palette[3 * i + 2] = 7;
   }
   for (int e = 3; e <= 8; ++e) {
     dat::Picture p{40, 30, {}};
@@ -215,10 +215,10 @@ TEST_F(DatTool, AColourNotInThePaletteIsRefusedWithItsPixel) {
   image.format = PNG_FORMAT_RGB;
   Bytes pixels;
   for (std::size_t i = 0; i < p.pixels.size(); ++i)
-    for (int c = 0; c < 3; ++c)
-      pixels.push_back(i == static_cast<std::size_t>(2 * p.width + 7)
+    for (std::size_t c = 0; c < 3; ++c)
+      pixels.push_back(i == 2 * static_cast<std::size_t>(p.width) + 7
                            ? static_cast<std::uint8_t>(c + 1)
-                           : dat::widenIntensity(a.palette[static_cast<std::size_t>(3 * p.pixels[i] + c)]));
+                           : dat::widenIntensity(a.palette[3 * std::size_t{p.pixels[i]} + c]));
   png_alloc_size_t size = 0;
   png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
   Bytes png(size);

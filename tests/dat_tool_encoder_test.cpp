@@ -51,9 +51,9 @@ TEST_F(EncoderRoundTrip, EveryPictureDecodesToItself) {
   std::mt19937 rng(20240601);
   auto any = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   dat::Archive archive;
-  for (std::size_t i = 0; i < archive.palette.size(); ++i) archive.palette[i] = static_cast<std::uint8_t>(any(64));
+  for (std::uint8_t& level : archive.palette) level = static_cast<std::uint8_t>(any(64));
   archive.word6 = 0x1234;
-  for (std::size_t i = 0; i < archive.scores.size(); ++i) archive.scores[i] = static_cast<std::uint8_t>(any(256));
+  for (std::uint8_t& score : archive.scores) score = static_cast<std::uint8_t>(any(256));
 
   auto& e = archive.entries;
   e.push_back(picture(1, 1, [](int, int) { return 0xC3; }));

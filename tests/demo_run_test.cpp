@@ -66,8 +66,8 @@ class Watcher final : public pc::ForwardingHost {
     s.append(reinterpret_cast<const char*>(m.vga.memory()), pc::kWindowSize);
     for (int i = 0; i < 256; ++i) s.append(reinterpret_cast<const char*>(m.vga.colour(i).data()), 3);
     EXPECT_EQ(frame, seen.size()) << "every retrace is seen, from 0";
-    seen.push_back({frame, std::hash<std::string>{}(s)});
-    if (m.mouse.visible()) cursor.push_back({frame, m.mouse.x() << 16 | m.mouse.y()});
+    seen.emplace_back(frame, std::hash<std::string>{}(s));
+    if (m.mouse.visible()) cursor.emplace_back(frame, m.mouse.x() << 16 | m.mouse.y());
     ForwardingHost::retrace(m, frame);
   }
 
@@ -127,7 +127,7 @@ class DemoRun : public ::testing::Test {
 
   // The game in this process with a headless host, watched; the game state
   // is as the test left it.
-  int runWatched(const std::string& text, host::Options options, Watcher*& watcher) {
+  int runWatched(const std::string& text, const host::Options& options, Watcher*& watcher) {
     auto events = script(text);
     if (!events) return -1;
     host::HeadlessHost headless(std::move(*events), options);
@@ -321,7 +321,7 @@ TEST_F(DemoRun, ARunEndedWhileTheGameWaitsForAKeyReplaysToThatPoint) {
   dat::Archive unbeaten = smallArchive();
   for (std::size_t record = 0; record < 10; ++record) unbeaten.scores[8 * record + 5] = 0x0F;  // 983040 units
   writeArchive(unbeaten);
-  auto playShortLevels = [&](host::Options options, const std::string& text) {
+  auto playShortLevels = [&](const host::Options& options, const std::string& text) {
     resetGameState();
     for (std::int32_t& t : game.levelTimeTable) t = 2;
     host::HeadlessHost headless(*script(text), options);
@@ -412,7 +412,7 @@ TEST_F(DemoRun, ADemoThatDoesNotFitIsRefusedAndNothingStarts) {
     std::string error;
     ASSERT_TRUE(sys::saveFile(demo, c.demo, error)) << error;
     std::vector<std::string> words = c.words;
-    if (words.empty() || words[0] != "--timedemo") words.push_back("--playback");
+    if (words.empty() || words[0] != "--timedemo") words.emplace_back("--playback");
     words.insert(words.end(),
                  {demo, "--headless", "--script", started, "--data", c.dataFile.empty() ? data.string() : c.dataFile});
     const Outcome o = program(words);

@@ -93,6 +93,7 @@ TEST_F(ShippedDemo, EveryShippedDemoReplaysInSync) {
     EXPECT_TRUE(fs::exists(fs::path(demo).replace_extension(".script"))) << "its script is kept beside it";
     std::vector<std::string> words{"karvosel", "--timedemo", demo.string(), "--data", kData.string()};
     std::vector<char*> argv;
+    argv.reserve(words.size());
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     resetGameState();

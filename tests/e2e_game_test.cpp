@@ -127,7 +127,7 @@ class E2eGame : public testing::Test {
   // A directory of its own for one run, holding a copy of the data file
   // whose high-score tail is `tail` (the built one if empty).
   fs::path newRun(const std::string& name, const std::vector<std::uint8_t>& tail = {}) {
-    const fs::path dir = root / name;
+    fs::path dir = root / name;
     fs::create_directories(dir);
     std::vector<std::uint8_t> bytes = original;
     if (!tail.empty()) std::copy(tail.begin(), tail.end(), bytes.end() - kTail);
@@ -218,6 +218,7 @@ const auto nothing = [] {};
 
 TEST_F(E2eGame, HeldButtonPlaysLevelOneToTheEntryScreenAndQuits) {
   std::vector<std::tuple<std::string, std::int32_t, char>> old;
+  old.reserve(10);
   for (int i = 0; i < 10; ++i) old.emplace_back("Q0" + std::to_string(i), 0, static_cast<char>('1' + i % 8));
   const fs::path dir = newRun("game", tailOf(old));
   const std::string text = scriptText("game_over.txt");

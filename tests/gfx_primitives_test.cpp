@@ -28,7 +28,7 @@ class Primitives : public testpc::PcTest {
     Image im;
     im.width = static_cast<std::int16_t>(w);
     im.height = static_cast<std::int16_t>(h);
-    im.pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w * h)));
+    im.pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
     for (int i = 0; i < w * h; ++i) im.pixels[i] = static_cast<std::uint8_t>(first + i % 200);
     owned.push_back(im.pixels);
     return im;

@@ -65,7 +65,7 @@ class HeadlessRun : public ::testing::Test {
     EXPECT_TRUE(s.has_value()) << error;
     return s.value_or(host::Script{});
   }
-  int run(const std::string& text, host::Options options = {}, std::optional<std::string> mode = {}) {
+  int run(const std::string& text, const host::Options& options = {}, const std::optional<std::string>& mode = {}) {
     host::HeadlessHost headless(script(text), options);
     return host::runGame(headless, data.string(), mode);
   }

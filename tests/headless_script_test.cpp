@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using host::ScriptEvent;
 using Kind = ScriptEvent::Kind;
 
@@ -113,9 +115,9 @@ TEST(HeadlessScript, MalformedLinesAreRefusedByLineNumber) {
       {"at 5 vga # no file", "missing argument"},
       {"at 5 quit now", "unexpected 'now'"},
       // A name or text is passed on as a C string, which a NUL would cut.
-      {std::string("at 5 screenshot a\0b.png", 24), "a NUL byte at column 18"},
-      {std::string("at 5 type a\0b", 14), "a NUL byte at column 12"},
-      {std::string("at 5 quit # \0", 14), "a NUL byte at column 13"},
+      {"at 5 screenshot a\0b.png"s, "a NUL byte at column 18"},
+      {"at 5 type a\0b"s, "a NUL byte at column 12"},
+      {"at 5 quit # \0"s, "a NUL byte at column 13"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);

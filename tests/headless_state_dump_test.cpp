@@ -26,11 +26,14 @@ struct Json {
   double number = 0;
   std::string text;  // string: the bytes, \u00XX read back as byte XX
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  // An object's members, in order: names[i] holds values[i]. (A vector of
+  // pairs would hold Json before it is complete.)
+  std::vector<std::string> names;
+  std::vector<Json> values;
 
   const Json& operator[](const std::string& name) const {
-    for (const auto& [key, value] : members) {
-      if (key == name) return value;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) return values[i];
     }
     static const Json missing;
     ADD_FAILURE() << "no member " << name;
@@ -90,7 +93,8 @@ class JsonReader {
           space();
           std::string key = string();
           expect(':');
-          v.members.emplace_back(std::move(key), value());
+          v.names.push_back(std::move(key));
+          v.values.push_back(value());
         } while (take(','));
         expect('}');
       }
@@ -191,7 +195,7 @@ TEST_F(StateDump, EveryVariableInDeclarationOrder) {
   const Json doc = readDump();
   ASSERT_EQ(doc.type, Json::Type::object);
   std::vector<std::string> got;
-  for (const auto& member : doc.members) got.push_back(member.first);
+  for (const std::string& name : doc.names) got.push_back(name);
   EXPECT_EQ(got, names);
 }
 

@@ -166,9 +166,9 @@ pid_t startProgram(const Scratch& s, const std::vector<std::string>& tracer, std
                    char letter = 'A') {
   std::vector<std::string> args = tracer;
   args.push_back(uid ? s.nobodysProgram().string() : kProgram);
-  for (const char* a : {"--headless", "--script"}) args.push_back(a);
+  for (const char* a : {"--headless", "--script"}) args.emplace_back(a);
   args.push_back(s.script(letter).string());
-  args.push_back("--data");
+  args.emplace_back("--data");
   args.push_back(s.data().string());
   const pid_t pid = fork();
   // Both sides make the group, so that it exists whichever runs first.
@@ -185,6 +185,7 @@ pid_t startProgram(const Scratch& s, const std::vector<std::string>& tracer, std
   setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
   if (uid && (setgid(*uid) != 0 || setuid(*uid) != 0)) _exit(120);
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   execv(argv[0], argv.data());

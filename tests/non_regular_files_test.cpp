@@ -52,6 +52,7 @@ Outcome runBounded(const std::vector<std::string>& words, const fs::path& dir,
     dup2(errFd, 2);
     std::vector<char*> argv;
     std::vector<std::string> copy = words;
+    argv.reserve(copy.size());
     for (std::string& w : copy) argv.push_back(w.data());
     argv.push_back(nullptr);
     execv(argv[0], argv.data());

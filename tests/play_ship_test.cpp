@@ -249,7 +249,7 @@ class Shot : public Ship {
   void SetUp() override {
     Ship::SetUp();
     game.rockCount = 6;
-    for (int i = 0; i < 20; ++i) game.rocks[i] = Rock{250, 150, 1, -1, 0, 0};  // far away
+    for (auto& rock : game.rocks) rock = Rock{250, 150, 1, -1, 0, 0};  // far away
     game.shotActive = 1;
     game.shotX = 100;
     game.shotY = 65;

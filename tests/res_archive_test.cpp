@@ -67,7 +67,7 @@ Bytes archive(const std::vector<RawEntry>& entries, ArchiveBytes how = {}) {
 }
 
 std::string writeTemp(const std::string& name, const Bytes& bytes) {
-  const std::string path = testing::TempDir() + "res_archive_" + name;
+  std::string path = testing::TempDir() + "res_archive_" + name;
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;

@@ -30,7 +30,7 @@ Bytes readBytes(const std::string& path) {
 }
 
 std::string writeTemp(const std::string& name, const Bytes& bytes) {
-  const std::string path = testing::TempDir() + "res_pcx_" + name;
+  std::string path = testing::TempDir() + "res_pcx_" + name;
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -51,7 +51,7 @@ Ppm readPpm(const std::string& path) {
   in >> magic >> ppm.width >> ppm.height >> maxValue;
   EXPECT_EQ(magic, "P3");
   EXPECT_EQ(maxValue, 255);
-  ppm.pixels.resize(static_cast<std::size_t>(ppm.width * ppm.height));
+  ppm.pixels.resize(static_cast<std::size_t>(ppm.width) * static_cast<std::size_t>(ppm.height));
   for (Rgb& p : ppm.pixels) in >> p[0] >> p[1] >> p[2];
   EXPECT_TRUE(in) << path;
   return ppm;

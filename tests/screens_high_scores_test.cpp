@@ -42,6 +42,7 @@ void setTable(const std::vector<Entry>& entries) {
 
 std::vector<Entry> table() {
   std::vector<Entry> out;
+  out.reserve(10);
   for (int i = 0; i < 10; ++i)
     out.push_back(
         {std::string(game.highScores.initials[i], 3), game.highScores.points[i], game.highScores.levelMarks[i]});
@@ -51,6 +52,7 @@ std::vector<Entry> table() {
 // Ten entries from their points, initials A.., B.., and so on.
 std::vector<Entry> byPoints(const std::vector<std::int32_t>& points) {
   std::vector<Entry> out;
+  out.reserve(10);
   for (int i = 0; i < 10; ++i) out.push_back({std::string(3, static_cast<char>('A' + i)), points[i], '1'});
   return out;
 }
@@ -236,7 +238,7 @@ class EntryScreen : public testpc::PcTest {
                                                                  {"III", 20, '1'},
                                                                  {"JJJ", 10, '1'}}));
     archive->use();
-    for (int i = 0; i < 255; ++i) game.gamePalette.red[i] = 33;
+    for (std::uint8_t& level : game.gamePalette.red) level = 33;
   }
   void scorePoints(std::int32_t points) { game.score = kCounterBias + 10 * points; }
   std::vector<std::uint8_t> storedTail() const {

@@ -71,7 +71,7 @@ class TitleMenu : public testpc::PcTest {
   void SetUp() override {
     PcTest::SetUp();
     archive.use();
-    for (int i = 0; i < 255; ++i) game.gamePalette.green[i] = 40;
+    for (std::uint8_t& level : game.gamePalette.green) level = 40;
   }
   // The colour-table entry of an item.
   static std::array<std::uint8_t, 3> dac(int index) { return pc::machine().vga.colour(index); }

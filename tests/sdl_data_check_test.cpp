@@ -29,7 +29,7 @@ class SdlDataCheck : public ::testing::Test {
     good_ = dat::serialize(testfiles::smallArchive());
   }
   fs::path with(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const fs::path p = root_ / name;
+    fs::path p = root_ / name;
     testfiles::writeBytes(p, bytes);
     return p;
   }

@@ -46,7 +46,7 @@ TEST(SdlRendererChoice, AutoTakesTheCardOnlyWhenThereIsOneToUse) {
 
 TEST(SdlRendererChoice, RenderNodesSayWhetherACardIsThere) {
   const testfiles::ScratchDir scratch;
-  const fs::path root = scratch.path();
+  const fs::path& root = scratch.path();
   auto node = [&](const std::string& name, const std::string& driver) {
     fs::create_directories(root / "drivers" / driver);
     fs::create_directories(root / "devices" / name);

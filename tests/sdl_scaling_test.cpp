@@ -277,6 +277,7 @@ TEST(SdlRectMerge, TooManyBecomeOneBoxRoundThemAll) {
   // Runs that move every row: a rectangle each.
   std::vector<MadeRow> rows;
   const int n = static_cast<int>(host::window::kMostRects) + 1;
+  rows.reserve(n);
   for (int y = 0; y < n; ++y) rows.push_back(madeRow(y + 2, {{5 + y % 2, 9 + y % 3}}));
   ASSERT_EQ(mergeRects({rows.begin(), rows.end() - 1}).size(), host::window::kMostRects);
   EXPECT_EQ(shown(mergeRects(rows)), "5,2 6x" + std::to_string(n) + ";");

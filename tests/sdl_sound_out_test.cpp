@@ -65,7 +65,7 @@ TEST(SdlSoundOut, ShotTonesKeepTheirPitchAndExactLength) {
       now = pc::retraceStart(f);
     }
     for (int i = 0; i < 9; ++i) {
-      const pc::Micros frame = pc::retraceStart(static_cast<pc::Frame>(i + 21));
+      const pc::Micros frame = pc::retraceStart(static_cast<pc::Frame>(i) + 21);
       out.fillUntil(now, frame);
       now = frame;
       out.gate(now, static_cast<std::uint16_t>(1200 - 100 * i));

@@ -48,6 +48,7 @@ TEST(SdlToneSynth, EnvelopeIsAtHalfHeightForExactlyTheOpenSamples) {
     Envelope e(ramp);
     std::vector<float> g;
     e.setOn(true);
+    g.reserve(open);
     for (int i = 0; i < open; ++i) g.push_back(e.next());
     e.setOn(false);
     for (int i = 0; i < 3 * ramp; ++i) g.push_back(e.next());
@@ -142,7 +143,7 @@ TEST(SdlToneSynth, ToneSoundsFromItsStartAndIsSilentAfterItsFall) {
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_NEAR(tones[0].length * kRate, 480, 3);
   // Half height comes half-way up the rise, and as far into the fall.
-  EXPECT_NEAR(tones[0].start * kRate, 300 + ramp / 2, 3);
+  EXPECT_NEAR(tones[0].start * kRate, 300 + ramp / 2.0, 3);
 }
 
 TEST(SdlToneSynth, ToneStartsAndStopsWithoutAStep) {

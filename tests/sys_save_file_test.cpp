@@ -134,7 +134,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
       {"another user's file saved by root: owner and group given back",
        true,
        [&](const fs::path& d) {
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
@@ -147,7 +147,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
       {"a shared table (0664, group games) in a folder the player cannot write",
        true,
        [&](const fs::path& d) {
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), 0, games), 0);
          return f;
        },
@@ -162,7 +162,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
        true,
        [&](const fs::path& d) {
          EXPECT_EQ(chown(d.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
@@ -177,7 +177,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
        true,
        [&](const fs::path& d) {
          EXPECT_EQ(chown(d.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
@@ -193,7 +193,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
        true,
        [&](const fs::path& d) {
          chmod(d.c_str(), 01777);
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), 0, games), 0);
          return f;
        },

@@ -37,8 +37,8 @@ void fillSlot(Image& slot, int w, int h, std::uint8_t colour) {
   slot.width = static_cast<std::int16_t>(w);
   slot.height = static_cast<std::int16_t>(h);
   slot.loaded = 1;
-  slot.pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w * h)));
-  std::memset(slot.pixels, colour, static_cast<std::size_t>(w * h));
+  slot.pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+  std::memset(slot.pixels, colour, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
 }
 
 std::uint8_t pixel(int x, int y) { return pc::machine().vga.memory()[(y * 320 + x) & 0xFFFF]; }

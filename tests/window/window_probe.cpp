@@ -100,7 +100,7 @@ double worstCoverage(const Image& shot, const Image& game, int x0, int y0, int w
     long d = 0;
     for (int k = 0; k < across; ++k)
       for (int c = 0; c < 3; ++c) d += std::abs(channel(gameAt(a, k), c) - channel(gameAt(a + 1, k), c));
-    if (d < 40 * across) unclear[static_cast<std::size_t>(a)] = unclear[static_cast<std::size_t>(a + 1)] = true;
+    if (d < 40 * across) unclear[static_cast<std::size_t>(a)] = unclear[static_cast<std::size_t>(a) + 1] = true;
   }
   for (int s = 0; s < screen; ++s) {
     const int centre = static_cast<int>((s + 0.5) * lines / screen);
@@ -124,7 +124,7 @@ double worstCoverage(const Image& shot, const Image& game, int x0, int y0, int w
       if (err < best) best = err, bestW = wt, bestA = a;
     }
     cover[static_cast<std::size_t>(bestA)] += 1 - bestW;
-    cover[static_cast<std::size_t>(bestA + 1)] += bestW;
+    cover[static_cast<std::size_t>(bestA) + 1] += bestW;
   }
   double worst = 0;
   for (int g = 1; g + 1 < lines; ++g) {
