@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the game: fetches the data file (and a script or a demo)
 // into the program's files, starts it, shows its pictures, plays its
-// speaker, keeps the high-score table in the browser and, for scripted
-// runs, puts every capture where a test can read it (#run-output).
+// speaker, keeps the player's high-score table in the browser and, for
+// scripted runs, puts every capture where a test can read it (#run-output).
 //
 // Page parameters, each file one of the page's own site (a relative path or
 // a URL of the page's origin):
@@ -21,6 +21,11 @@
   const demo = /^[\w-]+$/.test(demoParam) ? demoParam : null;
   const headless = scriptUrl !== null || params.has('headless');
   const dataUrl = params.get('data') ?? 'KARVOSEL.DAT';
+  // Only a game the player plays keeps its table in the player's storage.
+  // A script or a demo plays the data file's own table, so that it runs the
+  // same on every visit and for every visitor, and never writes the
+  // player's.
+  let keepScores = !headless && demo === null;
   // The program runs in /run with its data file and its demo, as a native
   // run in its own directory would, and leaves its captures there; the
   // script waits in /in.
@@ -109,7 +114,8 @@
   });
 
   // Port: the high-score table, the last 80 bytes of the data file, kept
-  // whole in the browser's storage, since the page's files go with it.
+  // whole in the browser's storage, since the page's files go with it; a
+  // player's games only, and only once the game has changed it.
   function storedScores() {
     try {
       const text = localStorage.getItem(SCORES_KEY);
@@ -122,6 +128,7 @@
   }
   let savedScores = null;
   function saveScores() {
+    if (!keepScores) return;
     let bytes;
     try {
       bytes = FS.readFile(DATA);
@@ -129,7 +136,7 @@
       return;
     }
     if (bytes.length < TAIL) return;
-    const text = btoa(String.fromCharCode(...bytes.subarray(bytes.length - TAIL)));
+    const text = base64(bytes.subarray(bytes.length - TAIL));
     if (text === savedScores) return;
     try {
       localStorage.setItem(SCORES_KEY, text);
@@ -283,7 +290,9 @@
     const name = $('demo').value;
     location.search = name ? '?demo=' + encodeURIComponent(name) : '';
   });
+  // The game's table goes with the page and is never saved again.
   $('reset-scores').addEventListener('click', () => {
+    keepScores = false;
     localStorage.removeItem(SCORES_KEY);
     location.reload();
   });
@@ -397,10 +406,10 @@
           if (!files) return;
           const [data, script, demoBytes] = files;
           if (data) {
-            const scores = storedScores();
+            const scores = keepScores ? storedScores() : null;
             if (scores && data.length >= TAIL) data.set(scores, data.length - TAIL);
             FS.writeFile(DATA, data);
-            savedScores = scores ? btoa(String.fromCharCode(...scores)) : null;
+            savedScores = data.length >= TAIL ? base64(data.subarray(data.length - TAIL)) : null;
           }
           if (script) FS.writeFile(SCRIPT, script);
           if (demoBytes) FS.writeFile(DIR + '/' + DEMO, demoBytes);
