@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the game: fetches the data file (and a script or a demo)
 // into the program's files, starts it, shows its pictures, plays its
-// speaker, keeps the high-score table in the browser and, for scripted
-// runs, puts every capture where a test can read it (#run-output).
+// speaker, keeps the player's high-score table in the browser and, for
+// scripted runs, puts every capture where a test can read it (#run-output).
 //
-// Page parameters:
+// Page parameters, each file one of the page's own site (a relative path or
+// a URL of the page's origin):
 //   ?demo=NAME        play demos/NAME.demo
 //   ?script=URL       run that script headless on the virtual clock, as fast
 //                     as the browser allows (&max-frames=N, &mode=X)
@@ -15,10 +16,16 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const scriptUrl = params.get('script');
-  // A shipped demo, by its plain name.
-  const demo = /^[\w-]+$/.test(params.get('demo') || '') ? params.get('demo') : null;
+  // A shipped demo, by its plain name; any other is refused below.
+  const demoParam = params.get('demo') || '';
+  const demo = /^[\w-]+$/.test(demoParam) ? demoParam : null;
   const headless = scriptUrl !== null || params.has('headless');
-  const dataUrl = params.get('data') || 'KARVOSEL.DAT';
+  const dataUrl = params.get('data') ?? 'KARVOSEL.DAT';
+  // Only a game the player plays keeps its table in the player's storage.
+  // A script or a demo plays the data file's own table, so that it runs the
+  // same on every visit and for every visitor, and never writes the
+  // player's.
+  let keepScores = !headless && demo === null;
   // The program runs in /run with its data file and its demo, as a native
   // run in its own directory would, and leaves its captures there; the
   // script waits in /in.
@@ -53,20 +60,64 @@
   if (demo) args.push('--playback', DEMO);
   else if (params.has('record')) args.push('--record', 'played.demo');
 
-  // Everything the program needs, fetched while the WebAssembly compiles.
-  async function fetchBytes(url) {
-    const response = await fetch(url);
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
+  // Port: the page takes its files only from its own site, as the DOS game
+  // read its own from its directory: a link cannot hand it a data: or blob:
+  // file, nor one of another site, whose script it would run or whose table
+  // it would play. A file it refuses, or a script or demo it cannot fetch,
+  // it names on the page in place of the game, which never starts.
+  function shown(value) {
+    return value.length > 60 ? value.slice(0, 60) + '\u2026' : value;
   }
-  const fetched = Promise.all([
-    fetchBytes(dataUrl).catch(() => null),
-    scriptUrl !== null ? fetchBytes(scriptUrl) : null,
-    demo ? fetchBytes('demos/' + encodeURIComponent(demo) + '.demo') : null,
-  ]);
+  function notOwnFile(value) {
+    if (value === '') return 'it names no file';
+    let url = null;
+    try {
+      url = new URL(value, location.href);
+    } catch (e) {}
+    if (url && /^https?:$/.test(url.protocol) && url.origin === location.origin) return null;
+    return 'the page reads files only from its own site, ' + location.origin;
+  }
+  function refusal() {
+    for (const [name, value] of [['script', scriptUrl], ['data', dataUrl]]) {
+      const why = value === null ? null : notOwnFile(value);
+      if (why) return `Refused ?${name}=${shown(value)}: ${why}.`;
+    }
+    if (demoParam !== '' && demo === null) {
+      return `Refused ?demo=${shown(demoParam)}: the page plays only its own demos, by name.`;
+    }
+    return null;
+  }
+  const refused = refusal();
+
+  // Everything the program needs, fetched while the WebAssembly compiles.
+  // In same-origin mode a redirect to another site fails as the fetch does.
+  async function fetchBytes(what, url) {
+    try {
+      const response = await fetch(url, { mode: 'same-origin' });
+      if (!response.ok) throw new Error(`HTTP ${response.status} ${response.statusText}`.trim());
+      return new Uint8Array(await response.arrayBuffer());
+    } catch (e) {
+      throw new Error(`Could not fetch ${what} ${shown(url)}: ${e.message}.`);
+    }
+  }
+  // A data file that cannot be fetched is left missing: the game says so
+  // itself, and the page says why after it.
+  let dataFailure = null;
+  const fetched = refused !== null ? null : Promise.all([
+    fetchBytes('the data file', dataUrl).catch((e) => {
+      dataFailure = e.message;
+      return null;
+    }),
+    scriptUrl !== null ? fetchBytes('the script', scriptUrl) : null,
+    demo ? fetchBytes('the demo', 'demos/' + encodeURIComponent(demo) + '.demo') : null,
+  ]).catch((e) => {
+    stop(e.message);
+    return null;
+  });
 
   // Port: the high-score table, the last bytes of the data file, kept
-  // whole in the browser's storage, since the page's files go with it.
+  // whole in the browser's storage, since the page's files go with it; a
+  // player's games only, and only once the game has changed it.
   function storedScores() {
     try {
       const text = localStorage.getItem(SCORES_KEY);
@@ -79,6 +130,7 @@
   }
   let savedScores = null;
   function saveScores() {
+    if (!keepScores) return;
     let bytes;
     try {
       bytes = FS.readFile(DATA);
@@ -87,7 +139,7 @@
     }
     const tail = tailBytes();
     if (bytes.length < tail) return;
-    const text = btoa(String.fromCharCode(...bytes.subarray(bytes.length - tail)));
+    const text = base64(bytes.subarray(bytes.length - tail));
     if (text === savedScores) return;
     try {
       localStorage.setItem(SCORES_KEY, text);
@@ -241,7 +293,9 @@
     const name = $('demo').value;
     location.search = name ? '?demo=' + encodeURIComponent(name) : '';
   });
+  // The game's table goes with the page and is never saved again.
   $('reset-scores').addEventListener('click', () => {
+    keepScores = false;
     localStorage.removeItem(SCORES_KEY);
     location.reload();
   });
@@ -293,12 +347,8 @@
     },
     ended(status) {
       saveScores();
-      clearInterval(scoreWatch);
-      if (document.pointerLockElement) document.exitPointerLock();
-      const text = printed.join('\n').trim();
-      message.textContent = (text || 'The game has ended.') + '\n\nReload the page to play again.';
-      message.hidden = false;
-      startButton.hidden = true;
+      const text = printed.join('\n').trim() || 'The game has ended.';
+      const why = dataFailure ? '\n' + dataFailure : '';
       let data = null;
       try {
         data = FS.readFile(DATA);
@@ -311,11 +361,25 @@
         highScores: data && data.length >= tail ? base64(data.subarray(data.length - tail)) : null,
         frame: page.frame,
       };
-      const out = $('run-output');
-      out.textContent = JSON.stringify(result);
-      out.dataset.status = String(status);
+      showEnd(text + why + '\n\nReload the page to play again.', result);
     },
   };
+
+  // The page's end: its text where the game's picture was, and for tests
+  // what the run left (a status of null: the program never started).
+  function showEnd(text, result) {
+    clearInterval(scoreWatch);
+    if (document.pointerLockElement) document.exitPointerLock();
+    message.textContent = text;
+    message.hidden = false;
+    startButton.hidden = true;
+    const out = $('run-output');
+    out.textContent = JSON.stringify(result);
+    out.dataset.status = result.status === null ? 'none' : String(result.status);
+  }
+  function stop(text) {
+    showEnd(text, { status: null, stopped: text, printed: [], files: {}, highScores: null, frame: -1 });
+  }
 
   // The game saves its table whenever it rewrites the data file; the page
   // keeps a copy in the browser's storage as soon as it changes.
@@ -338,14 +402,19 @@
         FS.mkdir(DIR);
         FS.mkdir('/in');
         FS.chdir(DIR);
+        // Held until the files are in, and for good when the page has
+        // refused one or could not fetch it.
         addRunDependency('page-files');
-        fetched.then(([data, script, demoBytes]) => {
-          // A missing data file is left missing: the game says so itself.
+        if (!fetched) return;
+        fetched.then((files) => {
+          if (!files) return;
+          const [data, script, demoBytes] = files;
           if (data) {
-            const scores = storedScores();
+            const scores = keepScores ? storedScores() : null;
             if (scores && data.length >= scores.length) data.set(scores, data.length - scores.length);
             FS.writeFile(DATA, data);
-            savedScores = scores ? btoa(String.fromCharCode(...scores)) : null;
+            const tail = tailBytes();
+            savedScores = data.length >= tail ? base64(data.subarray(data.length - tail)) : null;
           }
           if (script) FS.writeFile(SCRIPT, script);
           if (demoBytes) FS.writeFile(DIR + '/' + DEMO, demoBytes);
@@ -356,4 +425,5 @@
   };
   window.karvoselPage = page;
   showStart();
+  if (refused !== null) stop(refused);
 })();

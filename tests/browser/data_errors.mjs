@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A data file that is missing or damaged: the player's page shows the
 // game's own message, the one the native program prints for the same
-// file, in place of the picture.
+// file, in place of the picture, and keeps nothing of the file's table.
 import fs from 'node:fs';
 import path from 'node:path';
 import { check, finish, launch, openPage, scratchDir, serve, webDir } from './lib.mjs';
@@ -34,6 +34,8 @@ try {
     const status = await page.$eval('#run-output', (e) => e.dataset.status);
     check(want !== '' && shown.startsWith(want + '\n'), `${c.name}: the page says "${shown.split('\n')[0]}" (native "${want}")`);
     check(status === String(r.status), `${c.name}: exit status ${status} (native ${r.status})`);
+    const stored = await page.evaluate(() => localStorage.getItem('karvosel.highScores'));
+    check(stored === null, `${c.name}: the storage holds no table (${stored})`);
     await context.close();
   }
 } finally {

@@ -36,11 +36,18 @@ export function scratchDir(name) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
 
-// Serves the page at / and `extra` (a directory) at /fixtures/.
-export async function serve(extra) {
+// Serves the page at / and `extra` (a directory) at /fixtures/, and keeps
+// the path of every request in `requests`. Options: `cors`, every answer
+// open to any site; `answer(req, res, path)`, the test's own answers,
+// returning true for a request it has answered.
+export async function serve(extra, { cors = false, answer = null } = {}) {
+  const requests = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     let root = webDir, rel = decodeURIComponent(url.pathname);
+    requests.push(rel);
+    if (cors) res.setHeader('access-control-allow-origin', '*');
+    if (answer && answer(req, res, rel)) return;
     if (rel.startsWith('/fixtures/') && extra) {
       root = extra;
       rel = rel.slice('/fixtures'.length);
@@ -57,7 +64,7 @@ export async function serve(extra) {
     res.end(fs.readFileSync(file));
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  return { url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+  return { url: `http://127.0.0.1:${server.address().port}`, requests, close: () => server.close() };
 }
 
 export async function launch() {

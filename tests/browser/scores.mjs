@@ -1,57 +1,76 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The high-score table lives in the browser: a game that enters the table
-// leaves it in the page's storage, a later visit plays with it, and "Reset
-// scores" brings back the table the data file ships with. Each visit's
-// table is checked against the native program's over the same bytes.
-import fs from 'node:fs';
-import path from 'node:path';
-import { check, finish, launch, openPage, runInPage, runNative, scoreTailBytes, scratchDir, serve, sourceDir,
-         webDir } from './lib.mjs';
+// The player's high-score table lives in the browser: the player's game
+// plays with the table the page kept, an entry the player types lands in
+// the page's storage with the kept entries below it, and "Reset scores"
+// forgets it.
+import { check, finish, launch, openPage, scoreTailBytes, serve } from './lib.mjs';
 
-const scripts = path.join(sourceDir, 'tests/browser/scripts');
-const server = await serve(scripts);
+// A kept table the shipped file could never hold: ten entries of -500
+// points, so that any game enters it, whatever its score.
+const kept = Buffer.alloc(80);
+for (let i = 0; i < 10; i++) {
+  kept.write(`ZZ${i}`, 8 * i, 'latin1');
+  kept.writeInt32LE(-1, 8 * i + 3);
+  kept.write('1', 8 * i + 7, 'latin1');
+}
+
+const server = await serve(null);
 const { browser, close } = await launch();
-const dir = scratchDir('scores');
-const nativeView = (scores) => {
-  const d = fs.mkdtempSync(path.join(dir, 'view-'));
-  fs.copyFileSync(path.join(scripts, 'scores_view.txt'), path.join(d, 'script.txt'));
-  return runNative(['--headless', '--data', 'KARVOSEL.DAT', '--script', 'script.txt'], d, scores);
-};
-const listOf = (run) => Buffer.from(run.files['list.json'], 'base64').toString();
 try {
-  // One visitor: a context keeps its storage across page loads.
-  const { page, context } = await openPage(browser);
-  const shipped = nativeView(null);
+  const { page } = await openPage(browser);
+  const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+  const stored = () => page.evaluate(() => localStorage.getItem('karvosel.highScores'));
+  await page.goto(`${server.url}/`);
+  check(kept.length === (await scoreTailBytes(page)), 'the kept table is as long as the page keeps');
+  await page.evaluate((t) => localStorage.setItem('karvosel.highScores', t), kept.toString('base64'));
 
-  const game = await runInPage(page, `${server.url}/?script=/fixtures/game_over.txt`);
-  const shippedTail = fs.readFileSync(path.join(webDir, 'KARVOSEL.DAT')).subarray(-(await scoreTailBytes(page)));
-  const after = Buffer.from(game.highScores, 'base64');
-  check(game.status === 0 && !after.equals(shippedTail), 'a game enters the table');
-  const stored = await page.evaluate(() => localStorage.getItem('karvosel.highScores'));
-  check(stored === game.highScores, 'the page keeps the whole table in its storage');
+  // The player's visit: the click that starts, the intro's click, the hand
+  // onto Play and the left button held from there on. The ship stands and
+  // fires until the rocks have taken every life; then the entry screen
+  // takes the k typed all along (the keys typed in play are read and
+  // dropped).
+  await page.goto(`${server.url}/`);
+  await page.waitForFunction(() => window.karvoselPage.frame >= 0, { timeout: 120000 });
+  await page.click('#start');
+  const box = await page.$eval('#screen', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height };
+  });
+  let hand = { x: box.x + box.w / 2, y: box.y + box.h / 2 };
+  await page.mouse.move(hand.x, hand.y);
+  await page.waitForFunction(() => window.karvoselPage.frame >= 220, { timeout: 120000, polling: 20 });
+  await page.mouse.down();
+  await sleep(120);
+  await page.mouse.up();
+  await page.waitForFunction(() => window.karvoselPage.arrow !== null, { timeout: 120000, polling: 20 });
+  const arrow = await page.evaluate(() => window.karvoselPage.arrow);
+  hand = { x: hand.x + ((150 - arrow.x) * box.w) / 320, y: hand.y + ((80 - arrow.y) * box.h) / 200 };
+  await page.mouse.move(hand.x, hand.y, { steps: 4 });
+  await page.waitForFunction(() => {
+    const a = window.karvoselPage.arrow;
+    return a && a.x >= 93 && a.x <= 226 && a.y >= 76 && a.y <= 89;
+  }, { timeout: 120000, polling: 20 });
+  await page.mouse.down();
+  const ended = () => page.evaluate(() => document.getElementById('run-output').dataset.status !== undefined);
+  while ((await stored()) === kept.toString('base64') && !(await ended())) {
+    await page.keyboard.press('k');
+    await sleep(250);
+  }
+  const after = Buffer.from((await stored()) || '', 'base64');
+  const entry = after.length === kept.length ? { initials: after.toString('latin1', 0, 3), points: after.readInt32LE(3) * 500,
+                                        mark: after.toString('latin1', 7, 8) } : null;
+  check(entry !== null && entry.initials === 'kkk' && entry.points >= 0 && /^[1-8]$/.test(entry.mark),
+        `the player's entry is in the page's storage: ${JSON.stringify(entry)}`);
+  check(after.length === kept.length && after.subarray(8).equals(kept.subarray(0, 72)),
+        'below it the table the page had kept, so the game played with that table');
+  await page.mouse.up();
 
-  const again = await runInPage(page, `${server.url}/?script=/fixtures/scores_view.txt`);
-  const withEntry = nativeView(after);
-  check(listOf(again) === withEntry.files['list.json'].toString(), 'a later visit lists the table with the entry');
-  check(listOf(again).includes('"initials": "ABC"'), 'the entry is there: ABC');
-
-  // The player's page, its button, and the shipped table again.
+  // The next visit's button forgets it.
   await page.goto(`${server.url}/`);
   await Promise.all([page.waitForNavigation(), page.click('#reset-scores')]);
-  check(await page.evaluate(() => localStorage.getItem('karvosel.highScores')) === null, 'Reset scores clears the storage');
-  const reset = await runInPage(page, `${server.url}/?script=/fixtures/scores_view.txt`);
-  check(listOf(reset) === shipped.files['list.json'].toString(), 'after the reset the list is the shipped table');
-  check(reset.highScores === shippedTail.toString('base64'), 'and so is the data file the game reads');
-  await context.close();
-
-  // Another visitor starts from the shipped table.
-  const other = await openPage(browser);
-  const fresh = await runInPage(other.page, `${server.url}/?script=/fixtures/scores_view.txt`);
-  check(listOf(fresh) === shipped.files['list.json'].toString(), 'a new visitor sees the shipped table');
-  await other.context.close();
+  check((await stored()) === null, 'Reset scores clears the storage');
 } finally {
   await close();
   server.close();
-  fs.rmSync(dir, { recursive: true, force: true });
 }
 finish();
