@@ -34,7 +34,8 @@ export function scratchDir(name) {
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
+                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json',
+                '.ico': 'image/vnd.microsoft.icon' };
 
 // Serves the page at / and `extra` (a directory) at /fixtures/.
 export async function serve(extra) {
