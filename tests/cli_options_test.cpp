@@ -19,6 +19,7 @@ std::optional<host::Options> parse(std::vector<std::string> words, std::string* 
   std::vector<std::string> storage{"karvosel"};
   storage.insert(storage.end(), words.begin(), words.end());
   std::vector<char*> argv;
+  argv.reserve(storage.size() + 1);
   for (std::string& w : storage) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::string error;
