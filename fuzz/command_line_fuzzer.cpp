@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The command line, with a config file beneath it, on any words. Input: the
 // config file's text up to the first zero byte, then the words, each ended
-// by a zero byte. A refusal must say something, on one line unless a word
-// it quotes holds a line break itself; a warning about the config file too.
+// by a zero byte. A refusal must say something, and it and a warning about
+// the config file are each one line of printable characters, whatever the
+// words they echo hold.
 #include <string>
 #include <vector>
 
@@ -25,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
-  bool brokenWords = false;
-  for (const std::string& part : parts) brokenWords = brokenWords || part.find('\n') != std::string::npos;
   std::string error, warning;
   const auto options = host::parseOptions(static_cast<int>(words.size()), argv.data(), error, &config, &warning);
   if (!options && error.empty()) fuzz::broken("a refusal that says nothing");
-  if (!options && !brokenWords && error.find('\n') != std::string::npos)
-    fuzz::broken("a refusal of more than one line: \"" + error + "\"");
-  if (!brokenWords && warning.find('\n') != std::string::npos) fuzz::broken("a warning of more than one line");
+  for (const std::string* said : {&error, &warning}) {
+    for (const char c : *said) {
+      if (static_cast<unsigned char>(c) < 0x20) fuzz::broken("a message with a control character: \"" + *said + "\"");
+    }
+  }
   return 0;
 }

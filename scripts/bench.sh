@@ -3,7 +3,7 @@
 # Builds the benchmarks (Release) and prints the figures:
 #   - Google Benchmark: the frame of play (level 8: 13 rocks, a shot in
 #     flight, the starfield) and its steps, the drawing primitives, the
-#     fades and the archive reads;
+#     fades, the archive reads and reading the settings file;
 #   - the instructions of one frame of play, counted by callgrind (the same
 #     on a noisy machine);
 #   - the --timedemo figures of the demos shipped in demos/.

@@ -11,8 +11,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps libx11-dev imagemagick netpbm sox strace clang libclang-rt-14-dev libbenchmark-dev valgrind clang-format clang-tidy)
 fi
 if [[ "${1:-}" == "--tests" || "${1:-}" == "--web" ]]; then
-  # The page: its build, and the browser and node that its tests drive.
-  packages+=(emscripten chromium nodejs)
+  # The page: its build (its icon made with icotool), and the browser and
+  # node that its tests drive.
+  packages+=(emscripten icoutils chromium nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ std::optional<host::Options> parse(std::vector<std::string> words, std::string* 
   std::vector<std::string> storage{"karvosel"};
   storage.insert(storage.end(), words.begin(), words.end());
   std::vector<char*> argv;
-  argv.reserve(storage.size());
+  argv.reserve(storage.size() + 1);
   for (std::string& w : storage) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::string error;
@@ -137,8 +138,6 @@ TEST(CliOptions, BadOptionsAndValuesAreRefused) {
       {{"v", "d"}, "unexpected argument 'd'"},
       {{"-d"}, "unknown option '-d'"},
       {{"--", "d"}, "unexpected argument 'd'"},
-      {{"--script"}, "--script"},
-      {{"--data="}, "--data"},
       {{"--max-frames", "ten"}, "--max-frames: bad value"},
       {{"--max-frames", "-1"}, "--max-frames: bad value"},
       {{"--max-frames", "1e3"}, "--max-frames: bad value"},
@@ -154,9 +153,11 @@ TEST(CliOptions, BadOptionsAndValuesAreRefused) {
       {{"--mouse-speed", "nan"}, "--mouse-speed: bad value"},
       {{"--mouse-speed", "fast"}, "--mouse-speed: bad value"},
       {{"--scale", "0x3"}, "--scale: bad value"},
-      {{"--tone-log"}, "--tone-log"},
       {{"--scaling", "stretch"}, "--scaling: stretch not in {even,integer,fit}"},
       {{"--renderer", "opengl"}, "--renderer: opengl not in {auto,gpu,software}"},
+      {{"--fullscreen=maybe"}, "--fullscreen: bad value 'maybe': expected true or false"},
+      {{"--aspect=qq"}, "--aspect: bad value 'qq': expected true or false"},
+      {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.words));
@@ -164,6 +165,57 @@ TEST(CliOptions, BadOptionsAndValuesAreRefused) {
     EXPECT_FALSE(parse(c.words, &reason).has_value());
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
   }
+}
+
+// Every option that takes a value, given none, says what the value should
+// have been, in words.
+TEST(CliOptions, AMissingValueSaysWhatItShouldBe) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* reason;  // the whole message
+  };
+  const Case cases[] = {
+      {{"--data"}, "--data needs a value: a file name"},
+      {{"--data="}, "--data needs a value: a file name"},
+      {{"--config"}, "--config needs a value: a file name"},
+      {{"--script"}, "--script needs a value: a file name"},
+      {{"--max-frames"}, "--max-frames needs a value: a whole number of frames"},
+      {{"--tone-log"}, "--tone-log needs a value: a file name"},
+      {{"--scale"}, "--scale needs a value: a whole number from 1 to 16"},
+      {{"--mute", "--scale"}, "--scale needs a value: a whole number from 1 to 16"},
+      {{"--scaling"}, "--scaling needs a value: even, integer or fit"},
+      {{"--renderer"}, "--renderer needs a value: auto, gpu or software"},
+      {{"--mouse-speed"}, "--mouse-speed needs a value: a number above 0, at most 100"},
+      {{"--volume="}, "--volume needs a value: a whole number from 0 to 100"},
+      {{"--record"}, "--record needs a value: a file name"},
+      {{"--playback"}, "--playback needs a value: a file name"},
+      {{"--timedemo"}, "--timedemo needs a value: a file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    std::string reason;
+    EXPECT_FALSE(parse(c.words, &reason).has_value());
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
+// A word of many megabytes is cut in the message, which says so.
+TEST(CliOptions, ALongWordIsCutInTheMessage) {
+  const std::string huge(1 << 20, '7');
+  std::string reason;
+  EXPECT_FALSE(parse({"--scale", huge}, &reason).has_value());
+  EXPECT_EQ(reason, "--scale: bad value '" + huge.substr(0, 40) + "...' (cut: " + std::to_string(huge.size()) +
+                        " bytes): expected a whole number from 1 to 16");
+  EXPECT_FALSE(parse({"--" + huge}, &reason).has_value());
+  EXPECT_LT(reason.size(), 100u) << reason.substr(0, 200);
+}
+
+// --help fits a terminal of 80 columns.
+TEST(CliOptions, UsageLinesFitEightyColumns) {
+  std::istringstream usage(host::usageText());
+  int lines = 0;
+  for (std::string line; std::getline(usage, line); ++lines) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_GT(lines, 20);
 }
 
 TEST(CliOptions, UsageNamesEveryOption) {
@@ -211,27 +263,73 @@ TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   EXPECT_EQ(over->renderer, "gpu");
 }
 
-// A file with a bad line is left out whole, with one warning that names the
-// line; the command line still counts.
-TEST(CliOptions, ADamagedConfigFileIsNamedAndLeftOut) {
+// Section headers group nothing (every setting is the window's) and are
+// passed over; of a setting given twice the last line counts, whichever of
+// its names it uses.
+TEST(CliOptions, AConfigFilesHeadersArePassedOverAndTheLastLineCounts) {
   struct Case {
     const char* text;
-    const char* line;    // where the warning points
-    const char* reason;  // a piece of it
+    int volume;
+    bool fullscreen;
   };
   const Case cases[] = {
-      {"scale = 3\nvolume = loud\n", "line 2:", "--volume: bad value 'loud'"},
-      {"scale = 3\n\n; a comment\nscale = 99\n", "line 4:", "--scale"},
-      {"volume = 50\ncolour = red\n", "line 2:", "colour"},
-      {"headless = true\n", "line 1:", "headless"},
-      {"data = other.dat\n", "line 1:", "data"},
-      {"scale = 2\n[window]\nvolume = 3\n", "line 2:", "window"},
-      {"volume\n", "line 1:", "--volume"},
-      {"scale = 2\nscaling = huge\n", "line 2:", "--scaling"},
-      {"renderer = magic\n", "line 1:", "--renderer"},
+      {"[window]\nvolume = 3\n", 3, false},
+      {"[window]\nvolume = 3\n[sound]\nfullscreen\n", 3, true},
+      {"  [[window]]  \nvolume=4", 4, false},
+      {"volume = 10\nvolume = 20\n", 20, false},
+      {"volume = 10\nscale = 3\nvolume = 20\n", 20, false},
+      {"[a]\nvolume = 10\n[b]\nvolume = 20\n", 20, false},
+      {"\"volume\" = 10\n--volume = 30\n", 30, false},
+      {"fullscreen = true\nwindowed\n", 80, false},
+      {"windowed\nfullscreen = true\n", 80, true},
+      // An earlier line of a setting is never taken, so nor is it judged.
+      {"volume = loud\nvolume = 7\n", 7, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    const host::ConfigText config{"karvosel.ini", c.text};
+    std::string warning;
+    const auto o = parse({}, nullptr, &config, &warning);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(o->volume, c.volume);
+    EXPECT_EQ(o->fullscreen, c.fullscreen);
+  }
+}
+
+// A file with a bad line is left out whole, with one warning that names the
+// line and what is wrong with it in the file's terms, on one line of
+// printable characters; the command line still counts.
+TEST(CliOptions, ADamagedConfigFileIsNamedAndLeftOut) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    const char* line;    // where the warning points
+    std::string reason;  // a piece of it
+  };
+  const std::string huge(1 << 20, 'x');
+  const Case cases[] = {
+      {"scale = 3\nvolume = loud\n", "line 2:", "--volume: bad value 'loud'"},
+      {"scale = 3\n\n; a comment\nscale = 99\n", "line 4:", "--scale"},
+      {"volume = 50\ncolour = red\n", "line 2:", "unknown setting 'colour'"},
+      {"headless = true\n", "line 1:", "'headless' is an option of the command line, not a setting"},
+      {"data = other.dat\n", "line 1:", "'data' is an option of the command line, not a setting"},
+      {"scale = 2\n[window\nvolume = 3\n", "line 2:", "unknown setting '[window'"},
+      {"volume\n", "line 1:", "volume needs a value: a whole number from 0 to 100"},
+      {"scale = 2\nscaling = huge\n", "line 2:", "--scaling"},
+      {"renderer = magic\n", "line 1:", "--renderer"},
+      {"fullscreen = maybe\n", "line 1:", "--fullscreen: bad value 'maybe': expected true or false"},
+      {" = 3\n", "line 1:", "a value without a setting's name"},
+      {"volume = 50\nvol\0ume = 3\n"s, "line 2:", "a NUL byte in the line"},
+      {"scale = 2\nvolume = 3\0\n"s, "line 2:", "a NUL byte in the line"},
+      {"volume = 3\x1b[2J\n", "line 1:", "bad value '3\\x1b[2J'"},
+      {"scale = 2\nvolume = " + huge + "\n",
+       "line 2:", "bad value '" + huge.substr(0, 40) + "...' (cut: " + std::to_string(huge.size()) + " bytes)"},
+      {"scale = 2\n" + huge + " = 1\n",
+       "line 2:", "unknown setting '" + huge.substr(0, 40) + "...' (cut: " + std::to_string(huge.size()) + " bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
     const host::ConfigText config{"/home/p/karvosel.ini", c.text};
     std::string warning;
     const auto o = parse({"--mute"}, nullptr, &config, &warning);
@@ -239,7 +337,8 @@ TEST(CliOptions, ADamagedConfigFileIsNamedAndLeftOut) {
     EXPECT_EQ(warning.rfind("/home/p/karvosel.ini " + std::string(c.line), 0), 0u) << warning;
     EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
     EXPECT_NE(warning.find("using the default settings"), std::string::npos) << warning;
-    EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+    EXPECT_LT(warning.size(), 300u);
+    for (const char ch : warning) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << warning;
     EXPECT_EQ(o->scale, 0);
     EXPECT_EQ(o->volume, 80);
     EXPECT_FALSE(o->dataFile);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,32 @@ TEST_F(CliProgram, EachCommandLineEndsAsItShould) {
     EXPECT_EQ(firstLine(o.out), c.out);
     EXPECT_EQ(o.err, c.err);
   }
+}
+
+// A window's part of --help with lines too long, as a long path makes them.
+std::string longWindowHelp(const host::Options&) {
+  return "In the window: one two three four five six seven eight nine ten eleven twelve thirteen\n"
+         "fourteen fifteen.\n"
+         "Data file: /a/folder/whose/name/is/long/enough/to/push/the/line/past/eighty/KARVOSEL.DAT (yours)\n"
+         "  an indented line\n";
+}
+
+// Every line of --help fits 80 columns: the window's part is fitted, a long
+// line handing its last words to the next line of its paragraph, or to a
+// line of their own where its sentence ends.
+TEST_F(CliProgram, HelpFitsEightyColumns) {
+  const Outcome o = testfiles::runProgram({"--help"}, nullptr, &longWindowHelp);
+  EXPECT_EQ(o.status, 0);
+  std::istringstream lines(o.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_NE(o.out.find("\n\nIn the window: one two three four five six seven eight nine ten eleven twelve\n"
+                       "thirteen fourteen fifteen.\n"
+                       "Data file:\n"
+                       "/a/folder/whose/name/is/long/enough/to/push/the/line/past/eighty/KARVOSEL.DAT\n"
+                       "(yours)\n"
+                       "  an indented line\n"),
+            std::string::npos)
+      << o.out;
 }
 
 TEST_F(CliProgram, VersionNamesThePortToo) {

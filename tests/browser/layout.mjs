@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture on the page: 4:3, sharp, the largest whole multiple of
 // 320x240 that the stage holds, letterboxed when the stage is smaller; the
-// full-screen button gives it the whole screen and takes it back.
+// full-screen button gives it the whole screen and takes it back. And the
+// page's icon, at /favicon.ico where browsers look for it unasked.
 import { check, finish, launch, openPage, serve } from './lib.mjs';
 
 const server = await serve(null);
@@ -10,6 +11,15 @@ try {
   const { page } = await openPage(browser);
   await page.goto(`${server.url}/`);
   await page.waitForFunction(() => window.karvoselPage.frame >= 0);
+  const icon = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="icon"]');
+    const r = await fetch('/favicon.ico');
+    const head = Array.from(new Uint8Array(await r.arrayBuffer()).subarray(0, 6));
+    return { named: link && new URL(link.href).pathname, status: r.status, head: head.join(' ') };
+  });
+  // An icon file (0, type 1) of three sizes.
+  check(icon.named === '/favicon.ico' && icon.status === 200 && icon.head === '0 0 1 0 3 0',
+        `the page's icon: ${JSON.stringify(icon)}`);
   const measure = () => page.evaluate(() => {
     const c = document.getElementById('screen').getBoundingClientRect();
     const s = document.getElementById('stage');

@@ -34,7 +34,8 @@ export function scratchDir(name) {
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
+                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json',
+                '.ico': 'image/vnd.microsoft.icon' };
 
 // Serves the page at / and `extra` (a directory) at /fixtures/, and keeps
 // the path of every request in `requests`. Options: `cors`, every answer
@@ -104,6 +105,9 @@ export async function runInPage(page, url, timeout = 240000) {
 // The bytes of the high-score table at the end of the data file, as the
 // program loaded in `page` has them.
 export async function scoreTailBytes(page) {
+  // The program's exports are there once its WebAssembly has loaded.
+  await page.waitForFunction(() => typeof Module === 'object' && typeof Module._karvosel_score_tail_bytes === 'function',
+                             { timeout: 0, polling: 50 });
   return page.evaluate(() => Module._karvosel_score_tail_bytes());
 }
 

@@ -18,7 +18,8 @@ struct Outcome {
   std::string err;
 };
 
-inline Outcome runProgram(std::vector<std::string> words, host::WindowRunner window = nullptr) {
+inline Outcome runProgram(std::vector<std::string> words, host::WindowRunner window = nullptr,
+                          host::WindowHelp windowHelp = nullptr) {
   words.insert(words.begin(), "karvosel");
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
@@ -29,6 +30,7 @@ inline Outcome runProgram(std::vector<std::string> words, host::WindowRunner win
   host::FrontEnds ends;
   ends.headless = &host::runHeadless;
   ends.window = window;
+  ends.windowHelp = windowHelp;
   o.status = host::runProgram(static_cast<int>(words.size()), argv.data(), ends);
   o.out = testing::internal::GetCapturedStdout();
   o.err = testing::internal::GetCapturedStderr();

@@ -21,7 +21,9 @@ cd "$WORK_DIR/elsewhere"
 
 ASAN_OPTIONS=detect_leaks=0 "$KARVOSEL" v >banner.out
 ASAN_OPTIONS=detect_leaks=0 "$KARVOSEL" --help >help.out
-grep -q "Data file: $copy (your own copy, following $installed)" help.out || fail "help says: $(tail -n 1 help.out)"
+# The help fits 80 columns, breaking its long lines where they had spaces.
+tr '\n' ' ' <help.out | grep -qF "Data file: $copy (your own copy, following $installed)" ||
+  fail "help says: $(grep -A3 '^Data file:' help.out | tr '\n' ' ')"
 env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$KARVOSEL" >nodisplay.out 2>&1 || true
 [ ! -e "$copy" ] || fail "a copy was made before the game played"
 

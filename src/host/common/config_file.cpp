@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/common/config_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "host/common/config_lines.h"
 #include "host/common/environment.h"
 #include "sys/read_file.h"
 #include "sys/save_file.h"
@@ -16,24 +18,6 @@
 namespace host {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string trimmed(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const std::size_t last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
-
-// The setting a line gives, or empty for comments, sections and blanks.
-std::string settingName(const std::string& line) {
-  const std::string t = trimmed(line);
-  if (t.empty() || t[0] == ';' || t[0] == '#' || t[0] == '[') return {};
-  return trimmed(t.substr(0, t.find('=')));
-}
-
-}  // namespace
 
 std::string configPath(const Options& options, const std::string& xdgConfigHome, const std::string& home) {
   if (options.noConfig) return {};
@@ -69,16 +53,17 @@ bool rememberSettings(const std::string& path, const std::vector<std::pair<std::
   std::vector<std::string> lines;
   std::istringstream in(old->text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  for (const auto& [name, value] : settings) {
-    const std::string line = name + " = " + value;
-    bool found = false;
-    for (std::string& l : lines) {
-      if (settingName(l) != name) continue;
-      l = line;
-      found = true;
-      break;
-    }
-    if (!found) lines.push_back(line);
+  for (const auto& setting : settings) {
+    const std::string& name = setting.first;
+    // The reader takes a setting's last line ("windowed = true" is one of
+    // full screen), so that is the one changed.
+    const std::string line = name + " = " + setting.second;
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& l) {
+      const std::string given = settingName(l);
+      return !given.empty() && settingKey(given) == name;
+    });
+    if (last != lines.rend()) *last = line;
+    else lines.push_back(line);
   }
   std::string text;
   for (const std::string& l : lines) text += l + "\n";

@@ -26,9 +26,10 @@ std::string configPath(const Options& options);
 // it exists but cannot be read.
 std::optional<ConfigText> readConfig(const std::string& path, std::string& error);
 
-// Sets each `name = value` in the file, in place where the name already has
-// a line, else at its end, keeping every other line; makes the file (and its
-// folder) if needed. The file is replaced whole. False and `error` on failure.
+// Sets each `name = value` in the file, in place of the setting's last line
+// (the one its reader takes) where it has one, else at its end, keeping
+// every other line; makes the file (and its folder) if needed. The file is
+// replaced whole. False and `error` on failure.
 bool rememberSettings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& settings,
                       std::string& error);
 

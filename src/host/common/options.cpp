@@ -6,11 +6,16 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string_view>
 #include <vector>
+
+#include "host/common/config_lines.h"
 
 namespace host {
 namespace {
@@ -24,42 +29,82 @@ bool parseWhole(std::string_view s, T& out) {
   return !s.empty() && ec == std::errc() && ptr == end;
 }
 
+// How a word the player gave is shown in a message: a character that would
+// break the line or upset the terminal as \xNN, and a long word cut,
+// saying so, since a file may hold a line of many megabytes.
+constexpr std::size_t kShownBytes = 40;
+constexpr std::size_t kShownMessage = 200;
+
+std::string printable(std::string_view s) {
+  std::string out;
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      out += c;
+      continue;
+    }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02x", u);
+    out += hex;
+  }
+  return out;
+}
+
+// `s` with at most `most` bytes of it shown, cut between characters.
+std::string shown(std::string_view s, std::size_t most, bool quote) {
+  const char* mark = quote ? "'" : "";
+  if (s.size() <= most) return mark + printable(s) + mark;
+  while (most > 0 && (static_cast<unsigned char>(s[most]) & 0xC0) == 0x80) --most;
+  return mark + printable(s.substr(0, most)) + "..." + mark + " (cut: " + std::to_string(s.size()) + " bytes)";
+}
+
+std::string echoed(std::string_view s) { return shown(s, kShownBytes, true); }
+
 std::string badValue(const std::string& value, const std::string& expects) {
-  return "bad value '" + value + "': expected " + expects;
+  return "bad value " + echoed(value) + ": expected " + expects;
 }
 
-CLI::Validator wholeNumber(int low, int high) {
-  const std::string expects = "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-  return CLI::Validator(
-      [=](std::string& s) {
-        int v = 0;
-        return parseWhole(s, v) && v >= low && v <= high ? std::string() : badValue(s, expects);
-      },
-      "");
+// A value's check, and what it expects for the messages.
+struct ValueRule {
+  CLI::Validator check;
+  std::string expects;
+};
+
+ValueRule rule(const std::string& expects, const std::function<bool(const std::string&)>& good) {
+  return {CLI::Validator([=](std::string& s) { return good(s) ? std::string() : badValue(s, expects); }, ""), expects};
 }
 
-const CLI::Validator frameCount(
-    [](std::string& s) {
-      std::uint64_t v = 0;
-      return parseWhole(s, v) ? std::string() : badValue(s, "a whole number of frames");
-    },
-    "");
+ValueRule wholeNumber(int low, int high) {
+  return rule("a whole number from " + std::to_string(low) + " to " + std::to_string(high), [=](const std::string& s) {
+    int v = 0;
+    return parseWhole(s, v) && v >= low && v <= high;
+  });
+}
 
-const CLI::Validator speedFactor(
-    [](std::string& s) {
-      // strtod, not from_chars: the page's C++ library has no floating-point
-      // from_chars. The program never leaves the "C" locale.
-      char* end = nullptr;
-      errno = 0;
-      const double v = std::strtod(s.c_str(), &end);
-      const bool good = !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && errno == 0 &&
-                        end == s.c_str() + s.size() && std::isfinite(v) && v > 0 && v <= 100;
-      return good ? std::string() : badValue(s, "a number above 0, at most 100");
-    },
-    "");
+const ValueRule frameCount = rule("a whole number of frames", [](const std::string& s) {
+  std::uint64_t v = 0;
+  return parseWhole(s, v);
+});
 
-const CLI::Validator fileName([](std::string& s) { return s.empty() ? badValue(s, "a file name") : std::string(); },
-                              "");
+const ValueRule speedFactor = rule("a number above 0, at most 100", [](const std::string& s) {
+  // strtod, not from_chars: the page's C++ library has no floating-point
+  // from_chars. The program never leaves the "C" locale.
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && errno == 0 && end == s.c_str() + s.size() &&
+         std::isfinite(v) && v > 0 && v <= 100;
+});
+
+const ValueRule fileName = rule("a file name", [](const std::string& s) { return !s.empty(); });
+
+// One of a few words; the help lists them.
+ValueRule oneOf(const std::vector<std::string>& words) {
+  std::string expects;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    expects += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  return {CLI::IsMember(words), expects};
+}
 
 // The usage line first, each option under its names alone (a flag and its
 // opposite side by side), one blank line between groups.
@@ -121,83 +166,91 @@ struct CommandLine {
     app.set_help_flag();
     app.add_flag("-h,--help", o.help, "this text")->configurable(false);
     app.add_flag("--version", o.version, "print the game's banner and the port's version")->configurable(false);
-    app.add_option("--data", o.dataFile, "the data file (default KARVOSEL.DAT)")
-        ->type_name("FILE")
-        ->check(fileName)
-        ->configurable(false);
-    app.add_option("--config", o.configFile, "read and remember the settings in FILE")
-        ->type_name("FILE")
-        ->check(fileName)
-        ->configurable(false);
+    value("--data", o.dataFile, "the data file (default KARVOSEL.DAT)", "FILE", fileName)->configurable(false);
+    value("--config", o.configFile, "read and remember the settings in FILE", "FILE", fileName)->configurable(false);
     app.add_flag("--no-config", o.noConfig, "read and remember no settings")->configurable(false);
 
     const char* headless = "Headless runs (no window, no sound, on the virtual clock)";
     app.add_flag("--headless", o.headless, "run without window or sound")->group(headless)->configurable(false);
-    app.add_option("--script", o.scriptFile, "input and captures, one event a line (below)")
-        ->type_name("FILE")
-        ->check(fileName)
+    value("--script", o.scriptFile, "input and captures, one event a line (below)", "FILE", fileName)
         ->group(headless)
         ->configurable(false);
-    app.add_option("--max-frames", o.maxFrames,
-                   "stop at frame N with status 3 (default 100000;\nnone for a demo played back)")
-        ->type_name("N")
-        ->check(frameCount)
+    value("--max-frames", o.maxFrames, "stop at frame N with status 3 (default 100000;\nnone for a demo played back)",
+          "N", frameCount)
         ->group(headless)
         ->configurable(false);
-    app.add_option("--tone-log", o.toneLog, "one line a tone: start us, divisor, duration us")
-        ->type_name("FILE")
-        ->check(fileName)
+    value("--tone-log", o.toneLog, "one line a tone: start us, divisor, duration us", "FILE", fileName)
         ->group(headless)
         ->configurable(false);
 
     const char* window = "The window";
     app.add_flag("--fullscreen,!--windowed", o.fullscreen, "fill the screen, or not")->group(window);
-    app.add_option("--scale", o.scale, "window size as N x 320x240 (320x200 with --no-aspect)")
-        ->type_name("1..16")
-        ->check(wholeNumber(1, 16))
+    value("--scale", o.scale, "window size as N x 320x240 (320x200 with --no-aspect)", "1..16", wholeNumber(1, 16))
         ->group(window);
     app.add_flag("--aspect,!--no-aspect", o.aspect, "the 4:3 picture (default), or square pixels")->group(window);
-    app.add_option(
-           "--scaling", o.scaling,
-           "even: every game pixel the same size, the largest\n4:3 picture (default); integer: whole multiples\n"
-           "with borders; fit: the whole window")
-        ->type_name("MODE")
-        ->check(CLI::IsMember({"even", "integer", "fit"}))
+    value("--scaling", o.scaling,
+          "even: every game pixel the same size, the largest\n4:3 picture (default); integer: whole multiples\n"
+          "with borders; fit: the whole window",
+          "MODE", oneOf({"even", "integer", "fit"}))
         ->group(window);
-    app.add_option(
-           "--renderer", o.renderer,
-           "auto: the graphics card where the machine has one,\nelse software (default); gpu; software: no OpenGL")
-        ->type_name("WAY")
-        ->check(CLI::IsMember({"auto", "gpu", "software"}))
+    value("--renderer", o.renderer,
+          "auto: the graphics card where the machine has one,\nelse software (default); gpu; software: no OpenGL",
+          "WAY", oneOf({"auto", "gpu", "software"}))
         ->group(window);
-    app.add_option("--mouse-speed", o.mouseSpeed, "mouse motion factor (default 1.0)")
-        ->type_name("F")
-        ->check(speedFactor)
-        ->group(window);
-    app.add_option("--volume", o.volume, "speaker volume (default 80)")
-        ->type_name("0..100")
-        ->check(wholeNumber(0, 100))
-        ->group(window);
+    value("--mouse-speed", o.mouseSpeed, "mouse motion factor (default 1.0)", "F", speedFactor)->group(window);
+    value("--volume", o.volume, "speaker volume (default 80)", "0..100", wholeNumber(0, 100))->group(window);
     app.add_flag("--mute,!--no-mute", o.mute, "no sound, or sound")->group(window);
 
     const char* demos = "Demos";
-    app.add_option("--record", o.recordFile, "record a game as it is played (window or headless)")
-        ->type_name("FILE")
-        ->check(fileName)
+    value("--record", o.recordFile, "record a game as it is played (window or headless)", "FILE", fileName)
         ->group(demos)
         ->configurable(false);
-    app.add_option("--playback", o.playbackFile, "play a recorded game back, in the window or --headless")
-        ->type_name("FILE")
-        ->check(fileName)
+    value("--playback", o.playbackFile, "play a recorded game back, in the window or --headless", "FILE", fileName)
         ->group(demos)
         ->configurable(false);
-    app.add_option("--timedemo", o.timedemoFile,
-                   "play a recorded game back headless as fast as\npossible and print the frames per second and\n"
-                   "whether it stayed in sync")
-        ->type_name("FILE")
-        ->check(fileName)
+    value("--timedemo", o.timedemoFile,
+          "play a recorded game back headless as fast as\npossible and print the frames per second and\n"
+          "whether it stayed in sync",
+          "FILE", fileName)
         ->group(demos)
         ->configurable(false);
+  }
+
+  // An option that takes a value, and what it expects.
+  template <typename T>
+  CLI::Option* value(const char* name, T& into, const char* help, const char* type, const ValueRule& rule) {
+    CLI::Option* option = app.add_option(name, into, help)->type_name(type)->check(rule.check);
+    expects[option->get_name()] = rule.expects;
+    return option;
+  }
+
+  // The option a name of the config file stands for, looked up as CLI11
+  // reads the file: "volume", "--volume", "windowed".
+  const CLI::Option* setting(const std::string& name) const {
+    const CLI::Option* option = app.get_option_no_throw("--" + name);
+    if (option == nullptr && name.size() == 1) option = app.get_option_no_throw("-" + name);
+    return option != nullptr ? option : app.get_option_no_throw(name);
+  }
+
+  // CLI11's refusal in plain words: a missing or unreadable value says
+  // what it should have been, and whatever a message echoes is shown safely.
+  std::string said(const CLI::Error& e) const {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && what.ends_with(" missing")) {
+      const auto named = expects.find(what.substr(0, what.find(": ")));
+      if (named != expects.end()) return named->first + " needs a value: " + named->second;
+    }
+    // A switch given a word it cannot take: "Could not convert: --mute = maybe".
+    constexpr std::string_view kConvert = "Could not convert: ";
+    const std::size_t equals = what.find(" = ");
+    if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr && what.starts_with(kConvert) &&
+        equals != std::string::npos) {
+      const std::string name = what.substr(kConvert.size(), equals - kConvert.size());
+      const CLI::Option* option = app.get_option_no_throw(name);
+      if (option != nullptr && option->get_expected_min() == 0)
+        return name + ": " + badValue(what.substr(equals + 3), "true or false");
+    }
+    return shown(what, kShownMessage, false);
   }
 
   // The words after the program name and the mode, for CLI11 (which wants
@@ -222,35 +275,50 @@ struct CommandLine {
     std::erase(rest, "--");
     if (rest.empty()) return {};
     const std::string& word = rest.front();
-    return word.starts_with("-") ? "unknown option '" + word + "'"
-                                 : "unexpected argument '" + word + "' (the mode comes first)";
+    return word.starts_with("-") ? "unknown option " + echoed(word)
+                                 : "unexpected argument " + echoed(word) + " (the mode comes first)";
   }
 
   // After the command line, the settings that it left unset.
-  void addConfig(const std::string& text) {
-    std::istringstream in(text);
+  void addConfig(std::string_view text) {
+    std::istringstream in{std::string(text)};
     app.parse_from_stream(in);
   }
+
+  // What each option that takes a value expects, by its name.
+  std::map<std::string, std::string> expects;
 };
 
-// The first line of a config file that is refused on its own (with the
-// section it sits in), and why.
-std::string firstBadLine(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, section;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const std::size_t start = line.find_first_not_of(" \t\r");
-    const bool header = start != std::string::npos && line[start] == '[';
-    if (header) section.clear();
-    CommandLine one;
-    try {
-      one.addConfig(section + line + "\n");
-    } catch (const CLI::Error& e) {
-      return "line " + std::to_string(number) + ": " + e.what();
-    }
-    if (header) section = line + "\n";
+// Why one line of a config file is refused alone, in the file's terms.
+std::string lineRefusal(std::string_view line) {
+  if (line.find('\0') != std::string_view::npos) return "a NUL byte in the line";
+  CommandLine one;
+  try {
+    one.addConfig(line);
+  } catch (const CLI::Error& e) {
+    const std::string name = settingName(line);
+    if (name.empty()) return "a value without a setting's name";
+    const CLI::Option* option = one.setting(name);
+    if (option == nullptr) return "unknown setting " + echoed(name);
+    if (!option->get_configurable()) return echoed(name) + " is an option of the command line, not a setting";
+    const auto named = one.expects.find(option->get_name());
+    if (line.find('=') == std::string_view::npos && named != one.expects.end())
+      return shown(name, kShownBytes, false) + " needs a value: " + named->second;
+    return one.said(e);
   }
-  return "cannot be read";
+  return "refused only beside other lines";
+}
+
+// Where a config file that is refused as a whole goes wrong.
+std::string whereRefused(std::string_view text) {
+  const auto bad = firstBadLine(text, settingsRefused);
+  if (!bad) return "cannot be read: its lines are refused together, though each is taken alone";
+  return "line " + std::to_string(bad->number) + ": " + lineRefusal(bad->text);
+}
+
+const CommandLine& namesOnly() {
+  static const CommandLine names;
+  return names;
 }
 
 }  // namespace
@@ -261,22 +329,38 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error, c
   try {
     line.parse(argc, argv);
   } catch (const CLI::Error& e) {
-    error = e.what();
+    error = line.said(e);
     return std::nullopt;
   }
   error = line.leftover();
   if (!error.empty()) return std::nullopt;
   if (config == nullptr || config->text.empty()) return line.options;
 
+  const std::string text = settingsText(config->text, settingKey);
   CommandLine both;
   try {
     both.parse(argc, argv);
-    both.addConfig(config->text);
+    both.addConfig(text);
   } catch (const CLI::Error&) {
-    if (warning) *warning = config->name + " " + firstBadLine(config->text) + "; using the default settings";
+    if (warning) *warning = config->name + " " + whereRefused(text) + "; using the default settings";
     return line.options;
   }
   return both.options;
+}
+
+std::string settingKey(const std::string& name) {
+  const CLI::Option* option = namesOnly().setting(name);
+  return option != nullptr && option->get_configurable() ? option->get_lnames().front() : name;
+}
+
+bool settingsRefused(std::string_view lines) {
+  CommandLine one;
+  try {
+    one.addConfig(lines);
+  } catch (const CLI::Error&) {
+    return true;
+  }
+  return false;
 }
 
 std::string usageText() { return CommandLine().app.help(); }

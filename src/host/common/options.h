@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -53,9 +54,18 @@ struct ConfigText {
 // Parses argv, with the settings of `config` (if given) beneath it: the
 // command line wins. On a bad command line returns nullopt and fills
 // `error` with a one-line reason. A config file that cannot be read whole
-// is left out: `warning` then names its first bad line and the reason.
+// is left out: `warning` then names its first bad line and the reason. Of
+// a setting given on several lines of the file the last counts; section
+// headers are passed over.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error, const ConfigText* config = nullptr,
                                     std::string* warning = nullptr);
+
+// The setting a name of the config file stands for: its option's first
+// long name ("fullscreen" for "windowed" or "--fullscreen"), else the name.
+std::string settingKey(const std::string& name);
+
+// Whether these lines of a config file, alone, are refused.
+bool settingsRefused(std::string_view lines);
 
 // The text of --help.
 std::string usageText();

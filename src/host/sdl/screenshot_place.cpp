@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 
 #include "host/common/environment.h"
+#include "sys/read_file.h"
 
 namespace host::window {
 
@@ -14,13 +15,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// user-dirs.dirs is a few lines; a larger one is not the desktop's.
+constexpr std::size_t kMaxUserDirs = std::size_t{64} << 10;
+
 // The pictures folder that user-dirs.dirs names ("$HOME/Pictures" or an
 // absolute path); nothing when it is not named, or names the home itself,
 // which is how a desktop says it has none.
 fs::path userDirsPictures(const ShotPlaces& p) {
   const fs::path config = !p.configHome.empty() ? fs::path(p.configHome) : fs::path(p.home) / ".config";
   if (config.empty()) return {};
-  std::ifstream in(config / "user-dirs.dirs");
+  // Read as every outside file is: a FIFO or a device there is passed over
+  // at once, never waited on nor read without end.
+  sys::ReadError ignored;
+  const auto bytes = sys::readWholeFile((config / "user-dirs.dirs").string(), ignored, kMaxUserDirs);
+  if (!bytes) return {};
+  std::istringstream in(std::string(bytes->begin(), bytes->end()));
   std::string line;
   const std::string key = "XDG_PICTURES_DIR=\"";
   while (std::getline(in, line)) {
