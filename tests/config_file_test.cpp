@@ -150,7 +150,7 @@ TEST(ConfigBadLine, AMillionLinesTakeAFewParses) {
   for (std::size_t i = 1; i < kLines; ++i) text += i % 2 ? "volume = 50\n" : "scale = 3\n";
   text += "volume = loud\n";
   // Searched as the reader searches it.
-  const std::string settings = host::settingsText(text, host::settingKey);
+  const std::string settings = host::settingsText(text, host::settingKeys());
   std::size_t parses = 0, parsed = 0;
   const auto bad = host::firstBadLine(settings, [&](std::string_view lines) {
     ++parses;

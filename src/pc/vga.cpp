@@ -4,14 +4,16 @@
 namespace pc {
 
 namespace {
+// The sixteen text colours.
+constexpr std::uint8_t kTextColours[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+
 // The colour table the mode set loads: the sixteen text colours, a grey
 // ramp, then hue wheels at three brightnesses, and black at the end.
 std::array<DacColour, 256> powerOnColours() {
   std::array<DacColour, 256> t{};
-  static constexpr std::uint8_t ega[16][3] = {
-      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-      {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-  for (int i = 0; i < 16; ++i) t[i] = {ega[i][0], ega[i][1], ega[i][2]};
+  for (int i = 0; i < 16; ++i) t[i] = {kTextColours[i][0], kTextColours[i][1], kTextColours[i][2]};
   for (int i = 0; i < 16; ++i) {
     const auto g = static_cast<std::uint8_t>(i * 63 / 15);
     t[16 + i] = {g, g, g};

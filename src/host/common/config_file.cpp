@@ -53,6 +53,7 @@ bool rememberSettings(const std::string& path, const std::vector<std::pair<std::
   std::vector<std::string> lines;
   std::istringstream in(old->text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const SettingKey key = settingKeys();
   for (const auto& setting : settings) {
     const std::string& name = setting.first;
     // The reader takes a setting's last line ("windowed = true" is one of
@@ -60,7 +61,7 @@ bool rememberSettings(const std::string& path, const std::vector<std::pair<std::
     const std::string line = name + " = " + setting.second;
     const auto last = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& l) {
       const std::string given = settingName(l);
-      return !given.empty() && settingKey(given) == name;
+      return !given.empty() && key(given) == name;
     });
     if (last != lines.rend()) *last = line;
     else lines.push_back(line);

@@ -316,11 +316,6 @@ std::string whereRefused(std::string_view text) {
   return "line " + std::to_string(bad->number) + ": " + lineRefusal(bad->text);
 }
 
-const CommandLine& namesOnly() {
-  static const CommandLine names;
-  return names;
-}
-
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error, const ConfigText* config,
@@ -336,7 +331,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error, c
   if (!error.empty()) return std::nullopt;
   if (config == nullptr || config->text.empty()) return line.options;
 
-  const std::string text = settingsText(config->text, settingKey);
+  const std::string text = settingsText(config->text, settingKeys());
   CommandLine both;
   try {
     both.parse(argc, argv);
@@ -348,9 +343,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error, c
   return both.options;
 }
 
-std::string settingKey(const std::string& name) {
-  const CLI::Option* option = namesOnly().setting(name);
-  return option != nullptr && option->get_configurable() ? option->get_lnames().front() : name;
+SettingKey settingKeys() {
+  auto names = std::make_shared<const CommandLine>();
+  return [names](const std::string& name) {
+    const CLI::Option* option = names->setting(name);
+    return option != nullptr && option->get_configurable() ? option->get_lnames().front() : name;
+  };
 }
 
 bool settingsRefused(std::string_view lines) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/common/config_lines.h"
+
 namespace host {
 
 struct Options {
@@ -62,7 +64,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error, c
 
 // The setting a name of the config file stands for: its option's first
 // long name ("fullscreen" for "windowed" or "--fullscreen"), else the name.
-std::string settingKey(const std::string& name);
+// The names are set up once for each file the caller goes through.
+SettingKey settingKeys();
 
 // Whether these lines of a config file, alone, are refused.
 bool settingsRefused(std::string_view lines);
