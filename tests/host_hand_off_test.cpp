@@ -10,6 +10,7 @@
 
 #include "host/common/button_latch.h"
 #include "host/common/tone_gate.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(HeldButtons, AFreezeLetsGoOfWhatTheDriverHoldsAfterItsMinimum) {
 }
 
 // A front end's sound as the window and the page drive it.
-class GateHost final : public pc::Host {
+class GateHost final : public pc::NullHost {
  public:
   struct Gate {
     pc::Micros at;
@@ -59,7 +60,6 @@ class GateHost final : public pc::Host {
   };
   std::vector<Gate> gates;
 
-  void retrace(pc::Machine&, pc::Frame) override {}
   void toneStart(pc::Machine& pc, std::uint16_t divisor) override { gates.push_back({pc.now(), divisor}); }
   void tone(pc::Machine& pc, const pc::Tone&) override {
     host::gateAfterTone(pc, [this](pc::Micros at, std::uint16_t divisor) { gates.push_back({at, divisor}); });
