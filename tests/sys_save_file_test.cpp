@@ -3,18 +3,14 @@
 // checks the bytes, the owner, group and mode, the way the save went, and
 // what is left in the folder.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +19,7 @@
 #include <optional>
 #include <thread>
 
+#include "support/child_run.h"
 #include "support/files.h"
 #include "support/other_user.h"
 #include "sys/read_file.h"
@@ -280,59 +277,22 @@ TEST_F(SaveFile, AFullDiskTakesTheSaveInPlace) {
 }
 
 // A save run in a child process, as another user or under a file-size
-// limit (RLIMIT_FSIZE, with SIGXFSZ ignored as a shell's ulimit leaves a
-// program that ignores it): whether it saved, how, and what it said.
+// limit: whether it saved, how, and what it said.
 struct ChildSave {
   bool saved = false;
   sys::SaveWay way = sys::SaveWay::unchanged;
   std::string error;
 };
 
-struct SaveLimits {
-  std::optional<uid_t> user;
-  std::vector<gid_t> groups;
-  std::optional<rlim_t> fileSize;
-};
-
-ChildSave saveInChild(const fs::path& path, const Bytes& bytes, const SaveLimits& limits) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {false, sys::SaveWay::unchanged, "no pipe"};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    if (limits.user && (setgroups(limits.groups.size(), limits.groups.data()) != 0 || setgid(*limits.user) != 0 ||
-                        setuid(*limits.user) != 0))
-      _exit(120);
-    if (limits.fileSize) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{*limits.fileSize, *limits.fileSize};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
-    }
+ChildSave saveInChild(const fs::path& path, const Bytes& bytes, const testfiles::ChildLimits& limits) {
+  const testfiles::ChildOutcome run = testfiles::runInChild(limits, [&] {
     std::string error;
     sys::SaveWay way = sys::SaveWay::unchanged;
     const bool saved = sys::saveFile(path.string(), bytes, error, nullptr, &way);
-    const std::string said = std::to_string(static_cast<int>(way)) + "\n" + error;
-    if (write(pipeFds[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) _exit(122);
-    _exit(saved ? 0 : 1);
-  }
-  close(pipeFds[1]);
-  std::string said;
-  char block[256];
-  for (ssize_t got; (got = read(pipeFds[0], block, sizeof block)) > 0;)
-    said.append(block, static_cast<std::size_t>(got));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ChildSave out;
-  out.saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-    out.error = "the child ended with status " + std::to_string(status);
-    return out;
-  }
-  const std::size_t newline = said.find('\n');
-  out.way = static_cast<sys::SaveWay>(std::stoi(said.substr(0, newline)));
-  out.error = said.substr(newline + 1);
-  return out;
+    return std::to_string(saved) + std::to_string(static_cast<int>(way)) + error;
+  });
+  if (!run.ran || run.text.size() < 2) return {false, sys::SaveWay::unchanged, run.text};
+  return {run.text[0] == '1', static_cast<sys::SaveWay>(run.text[1] - '0'), run.text.substr(2)};
 }
 
 // Fills the disk at `dir` with one file, to its last block.
@@ -359,7 +319,7 @@ TEST_F(SaveFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
     bool needsRoot;
     std::function<fs::path(const fs::path& dir)> setUp;  // the name to save to
     Bytes bytes;
-    SaveLimits limits;
+    testfiles::ChildLimits limits;
     std::function<std::string(const fs::path& dir)> says;  // empty: it saves
   };
   const auto asItWas = [](const std::string& why) {
