@@ -55,7 +55,8 @@ inline ChildOutcome runInChild(const ChildLimits& limits, const std::function<st
   close(fds[1]);
   ChildOutcome out;
   char block[256];
-  for (ssize_t got; (got = read(fds[0], block, sizeof block)) > 0;) out.text.append(block, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(fds[0], block, sizeof block)) > 0;)
+    out.text.append(block, static_cast<std::size_t>(got));
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
