@@ -232,8 +232,11 @@ bool createNew(const std::string& path, std::span<const std::uint8_t> bytes, std
   const std::string copyName = replacementCopyName(base);
   bool named = false;
   Fd copy;
-  errno = EFBIG;
-  if (withinSizeLimit(bytes.size())) copy.fd = makeCopy(dir.fd, copyName, 0666, named);  // less the umask
+  if (withinSizeLimit(bytes.size())) {
+    copy.fd = makeCopy(dir.fd, copyName, 0666, named);  // less the umask, as any new file
+  } else {
+    errno = EFBIG;
+  }
   bool ok = copy.fd >= 0 && writeFully(copy.fd, bytes.data(), bytes.size(), 0) && syncFile(copy.fd);
   if (ok && !named) {
     ok = nameCopy(copy.fd, dir.fd, base);
