@@ -89,8 +89,8 @@ const Writer kWriters[] = {
     {"GameSave",
      [](const fs::path&, const fs::path& out) { fs::copy_file(inputs().lowScores(), out / "KARVOSEL.DAT"); },
      [](const fs::path&, const fs::path& out) {
-       return std::vector<std::string>{kProgram, "--headless", "--script", str(inputs().script()), "--data",
-                                       str(out / "KARVOSEL.DAT")};
+       return std::vector<std::string>{
+           kProgram, "--headless", "--script", str(inputs().script()), "--data", str(out / "KARVOSEL.DAT")};
      }},
     {"WindowSettings",
      [](const fs::path&, const fs::path& out) {
@@ -150,8 +150,10 @@ const Writer kWriters[] = {
        std::ofstream(out / "played.demo") << "an older demo\n";
      },
      [](const fs::path& in, const fs::path& out) {
-       return std::vector<std::string>{kProgram, "--headless", "--script", str(inputs().script()),
-                                       "--data", str(in / "KARVOSEL.DAT"), "--record", str(out / "played.demo")};
+       return std::vector<std::string>{kProgram,   "--headless",
+                                       "--script", str(inputs().script()),
+                                       "--data",   str(in / "KARVOSEL.DAT"),
+                                       "--record", str(out / "played.demo")};
      }},
 };
 

@@ -137,7 +137,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
       {"another user's file saved by root: owner and group given back",
        true,
        [&](const fs::path& d) {
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
@@ -150,7 +150,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
       {"a shared table (0664, group games) in a folder the player cannot write",
        true,
        [&](const fs::path& d) {
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), 0, games), 0);
          return f;
        },
@@ -165,7 +165,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
        true,
        [&](const fs::path& d) {
          EXPECT_EQ(chown(d.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
@@ -180,7 +180,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
        true,
        [&](const fs::path& d) {
          EXPECT_EQ(chown(d.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, games), 0);
          return f;
        },
@@ -196,7 +196,7 @@ TEST_F(SaveFile, EachKindOfTargetKeepsWhatItIs) {
        true,
        [&](const fs::path& d) {
          chmod(d.c_str(), 01777);
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), 0, games), 0);
          return f;
        },
@@ -326,7 +326,7 @@ TEST_F(SaveFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
     return [why](const fs::path&) { return why + "; KARVOSEL.DAT is as it was"; };
   };
   const auto linked = [](const fs::path& d) {
-    const fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
+    fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
     fs::create_hard_link(f, d / "OTHER.DAT");
     return f;
   };
@@ -346,7 +346,7 @@ TEST_F(SaveFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
       {"a folder that cannot be written, the file longer",
        false,
        [&](const fs::path& d) {
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
          if (asRoot) {
            EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
          } else {
@@ -363,7 +363,7 @@ TEST_F(SaveFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
       {"a shared table another user owns, the file longer",
        true,
        [&](const fs::path& d) {
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
          EXPECT_EQ(chown(f.c_str(), 0, games), 0);
          chmod(d.c_str(), 01777);
          return f;
@@ -394,7 +394,7 @@ TEST_F(SaveFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
        [&](const fs::path& d) {
          if (mount("karvosel-test", d.c_str(), "tmpfs", 0, "size=128k") != 0) return fs::path();
          mounted = true;
-         const fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
          fillDisk(d);
          return f;
        },
