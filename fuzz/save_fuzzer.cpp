@@ -3,8 +3,10 @@
 // given. Input: one byte for the kind (a file alone, one of two hard links,
 // the target of a symbolic link), one signed byte by which the length
 // changes, then bytes that replace the end of the file. Afterwards every
-// name must show exactly the new bytes, a link must still be a link, and
-// the folder must hold nothing else.
+// name must show exactly the new bytes (or, for two hard links of a file
+// whose length changes, which only a new copy could take, the old ones and
+// a refusal that says so), a link must still be a link, and the folder must
+// hold nothing else.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,11 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string error;
   sys::SaveWay way = sys::SaveWay::unchanged;
-  if (!sys::saveFile(saved.string(), next, error, nullptr, &way)) fuzz::broken("the save failed: " + error);
+  const bool refused = kind == 1 && next.size() != old.size();
+  if (sys::saveFile(saved.string(), next, error, nullptr, &way) == refused)
+    fuzz::broken(refused ? "two hard links were parted" : "the save failed: " + error);
+  if (refused && error.find("is as it was") == std::string::npos) fuzz::broken("the refusal does not say so: " + error);
   for (const fs::path& name : names)
-    if (fuzz::readFile(name.string()) != next) fuzz::broken(name.string() + " does not hold the new bytes");
+    if (fuzz::readFile(name.string()) != (refused ? old : next))
+      fuzz::broken(name.string() + " does not hold the " + (refused ? "old" : "new") + " bytes");
   if (kind == 2 && !fs::is_symlink(saved)) fuzz::broken("the link became a file");
-  if ((way == sys::SaveWay::unchanged) != (next == old)) fuzz::broken("a change was not saved, or no change was");
+  if (!refused && (way == sys::SaveWay::unchanged) != (next == old))
+    fuzz::broken("a change was not saved, or no change was");
   if (kind == 1 && way == sys::SaveWay::replaced) fuzz::broken("a file with two names was replaced");
   const std::vector<std::string> expected =
       kind == 1 ? std::vector<std::string>{"KARVOSEL.DAT", "OTHER.DAT"} : std::vector<std::string>{"KARVOSEL.DAT"};

@@ -10,6 +10,7 @@
 
 #include "host/common/button_latch.h"
 #include "host/common/tone_gate.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 
 namespace {

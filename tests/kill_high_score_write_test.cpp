@@ -43,6 +43,7 @@
 #include "res/rledat_layout.h"
 #include "shell/shell.h"
 #include "support/other_user.h"
+#include "support/traced_run.h"
 #include "sys/save_file.h"
 
 namespace fs = std::filesystem;
@@ -60,57 +61,20 @@ constexpr auto kTail = static_cast<std::ptrdiff_t>(rledat::kScoreTailBytes);
 // The high-score table at the end of a data file's bytes.
 std::uint8_t* tailOf(Bytes& bytes) { return bytes.data() + rledat::scoreTailOffset(bytes.size()); }
 
-Bytes readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::callsIn;
+using testfiles::dataWithLowScores;
+using testfiles::findStrace;
+using testfiles::gameOverScript;
+using testfiles::kSaveCalls;
+using testfiles::readBytes;
+using testfiles::waitGroup;
+using testfiles::writeBytes;
 
 std::vector<std::string> namesIn(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// The built data file with a table that any finished game beats: ten
-// different entries of -500 to -5000 points, so that the new best entry
-// moves every record down and changes each of them.
-Bytes dataWithLowScores() {
-  Bytes bytes = readBytes(KARVOSEL_BINARY_DIR "/KARVOSEL.DAT");
-  if (bytes.size() < rledat::kScoreTailBytes) return bytes;
-  for (int i = 0; i < static_cast<int>(rledat::kScoreRecords); ++i) {
-    const char initials[] = {'O', 'L', static_cast<char>('0' + i)};
-    rledat::putRecord(tailOf(bytes) + rledat::kScoreRecordBytes * static_cast<std::size_t>(i), initials, -(i + 1), '1');
-  }
-  return bytes;
-}
-
-// The left button held with the cursor on Play clicks through to the first
-// level and keeps firing from a ship that never moves, until the last ship
-// is lost. Meanwhile a key now and then: play reads and drops them, and the
-// entry screen takes three as initials. By then the cursor is on Quit, for
-// the title menu that follows.
-std::string gameOverScript(char letter = 'A') {
-  std::string s = "at 1 cursor 150 80\nat 1 press left\nat 900 cursor 150 120\n";
-  for (int frame = 1000; frame <= 60000; frame += 40) s += "at " + std::to_string(frame) + " type " + letter + "\n";
-  return s;
-}
-
-std::optional<std::string> findStrace() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string candidate = dirs.substr(start, end - start) + "/strace";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return std::nullopt;
 }
 
 // A scratch directory: the scripts, and a directory of its own for the data
@@ -164,57 +128,9 @@ class Scratch {
 // when given), its output in `log`, run as `uid` when that is set.
 pid_t startProgram(const Scratch& s, const std::vector<std::string>& tracer, std::optional<uid_t> uid,
                    char letter = 'A') {
-  std::vector<std::string> args = tracer;
-  args.push_back(uid ? s.nobodysProgram().string() : kProgram);
-  for (const char* a : {"--headless", "--script"}) args.emplace_back(a);
-  args.push_back(s.script(letter).string());
-  args.emplace_back("--data");
-  args.push_back(s.data().string());
-  const pid_t pid = fork();
-  // Both sides make the group, so that it exists whichever runs first.
-  if (pid != 0) {
-    setpgid(pid, pid);
-    return pid;
-  }
-  setpgid(0, 0);
-  const int out = open(s.log(letter).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(out, 1);
-  dup2(out, 2);
-  // The leak checker cannot work under strace.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-  if (uid && (setgid(*uid) != 0 || setuid(*uid) != 0)) _exit(120);
-  std::vector<char*> argv;
-  argv.reserve(args.size());
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  execv(argv[0], argv.data());
-  _exit(127);
-}
-
-// Waits for every process of the group (strace's tracee comes back to this
-// process, the subreaper, when strace goes first) and gives the leader's
-// exit status.
-int waitGroup(pid_t leader) {
-  int leaderStatus = 0, status = 0;
-  for (pid_t done; (done = waitpid(-leader, &status, 0)) > 0;)
-    if (done == leader) leaderStatus = status;
-  return WIFEXITED(leaderStatus) ? WEXITSTATUS(leaderStatus) : 128 + WTERMSIG(leaderStatus);
-}
-
-// The calls a save makes that nothing else in a game makes.
-const char kSaveCalls[] = "flock,pwrite64,fsync,fchown,fchmod,ftruncate,linkat,rename,renameat,renameat2,unlinkat";
-
-// The names of the calls in an strace log, in order.
-std::vector<std::string> callsIn(const std::string& log) {
-  std::vector<std::string> calls;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t open = line.find('(');
-    if (open != std::string::npos && line.rfind("+++", 0) != 0 && line.rfind("---", 0) != 0)
-      calls.push_back(line.substr(0, open));
-  }
-  return calls;
+  return testfiles::startInGroup({uid ? s.nobodysProgram().string() : kProgram, "--headless", "--script",
+                                  s.script(letter).string(), "--data", s.data().string()},
+                                 s.log(letter), {tracer, uid, std::nullopt});
 }
 
 class HighScoreDisk : public testing::Test {

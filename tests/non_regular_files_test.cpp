@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "datlib/archive_writer.h"
+#include "res/rledat_layout.h"
 #include "support/files.h"
 #include "support/small_archive.h"
 #include "sys/read_file.h"
@@ -177,6 +178,40 @@ TEST_F(NonRegularFiles, ScriptsAndDemosLargerThanTheBoundAreRefused) {
     EXPECT_NE(r.err.find(big.string() + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("it is larger than 64 MiB"), std::string::npos) << r.err;
   }
+}
+
+// A data file larger than the save takes is refused where it is first
+// opened, with its reason, by the game (before a game is played whose entry
+// could not be kept) and by the tool. One of just the bound plays.
+TEST_F(NonRegularFiles, DataFilesLargerThanTheSaveTakesAreRefusedAtOnce) {
+  const fs::path big = dir / "BIG.DAT";
+  testfiles::writeBytes(big, dat::serialize(testfiles::smallArchive()));
+  fs::resize_file(big, rledat::kMaxFileBytes + 1);  // sparse: it takes no room on the disk
+  struct Reader {
+    const char* name;
+    std::vector<std::string> command;
+    std::string says;
+  };
+  const Reader readers[] = {
+      {"the game",
+       {kProgram, "--headless", "--data", big.string(), "--max-frames", "1"},
+       "Damaged RLEDAT file: it is larger than 64 MiB!\n"},
+      {"the tool",
+       {KARVOSEL_DAT_TOOL, "list", big.string()},
+       "karvosel-dat: cannot read " + big.string() + ": it is larger than 64 MiB\n"},
+  };
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.name);
+    const Outcome r = runBounded(reader.command, dir);
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, reader.says);
+  }
+  // Played up to the frame limit (status 3), past the first loads.
+  fs::resize_file(big, rledat::kMaxFileBytes);
+  const Outcome r = runBounded({kProgram, "--headless", "--data", big.string(), "--max-frames", "200"}, dir);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(r.err.find("Damaged"), std::string::npos) << r.err;
 }
 
 TEST_F(NonRegularFiles, EveryWriterRefusesThemAndLeavesThemAsTheyWere) {

@@ -56,7 +56,7 @@ TEST_F(CLibrary, APcPoweredOnAfreshKeepsNothingOfTheLastRun) {
   ASSERT_TRUE(pc::lockFile(good.c_str()));
   ASSERT_FALSE(lockIsFree()) << "the lock was not taken";
   std::vector<std::uint8_t> bytes;
-  ASSERT_FALSE(pc::readFile((scratch / "none.dat").c_str(), bytes));
+  ASSERT_FALSE(pc::readFile((scratch / "none.dat").c_str(), bytes, 1000));
   ASSERT_TRUE(failure());
 
   pc::powerOn(host);
@@ -86,9 +86,10 @@ TEST_F(CLibrary, AFailedFileCallKeepsItsFileAndReasonUntilOneSucceeds) {
       {"fopen", [&] { return opened(missing, "rb"); }, missing, "No such file or directory"},
       {"fopen", [&] { return opened(folder, "rb"); }, folder, "it is a directory, not a regular file"},
       {"fopen", [&] { return opened(missing, "wb"); }, missing, "Invalid argument"},
-      {"readFile", [&] { return pc::readFile(missing.c_str(), bytes); }, missing, "No such file or directory"},
-      {"readFile", [&] { return pc::readFile(folder.c_str(), bytes); }, folder,
+      {"readFile", [&] { return pc::readFile(missing.c_str(), bytes, 1000); }, missing, "No such file or directory"},
+      {"readFile", [&] { return pc::readFile(folder.c_str(), bytes, 1000); }, folder,
        "it is a directory, not a regular file"},
+      {"readFile", [&] { return pc::readFile(good.c_str(), bytes, 2); }, good.string(), "it is larger than 2 bytes"},
       {"lockFile", [&] { return pc::lockFile(missing.c_str()); }, missing, "No such file or directory"},
       // Opened for update, a directory fails before it is looked at.
       {"lockFile", [&] { return pc::lockFile(folder.c_str()); }, folder, "Is a directory"},
@@ -97,7 +98,7 @@ TEST_F(CLibrary, AFailedFileCallKeepsItsFileAndReasonUntilOneSucceeds) {
   };
   const std::function<bool()> succeeding[] = {
       [&] { return opened(good.string(), "rb"); },
-      [&] { return pc::readFile(good.c_str(), bytes); },
+      [&] { return pc::readFile(good.c_str(), bytes, 1000); },
       [&] { return pc::lockFile(good.c_str()); },
       [&] { return pc::saveFile(good.c_str(), bytes); },
   };

@@ -79,6 +79,16 @@ TEST_F(SdlDataCheck, EachProblemGivesTheGamesMessageAndAReason) {
     EXPECT_EQ(problem->reason, c.reason) << c.name;
   }
   EXPECT_FALSE(checkDataFile(with("lastcut.dat", lastCut).string()));
+  // Larger than the save takes (sparse, so that it takes no room): refused
+  // before a game is played whose entry could not be kept.
+  const fs::path big = with("big.dat", good_);
+  fs::resize_file(big, rledat::kMaxFileBytes);
+  EXPECT_FALSE(checkDataFile(big.string()));
+  fs::resize_file(big, rledat::kMaxFileBytes + 1);
+  const auto over = checkDataFile(big.string());
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->message, "Damaged RLEDAT file: it is larger than 64 MiB!");
+  EXPECT_EQ(over->reason, "it is larger than 64 MiB");
   fs::create_directories(root_ / "dir.dat");
   const auto dir = checkDataFile((root_ / "dir.dat").string());
   ASSERT_TRUE(dir);

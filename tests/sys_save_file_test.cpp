@@ -15,8 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <thread>
 
+#include "support/child_run.h"
 #include "support/files.h"
 #include "support/other_user.h"
 #include "sys/read_file.h"
@@ -271,6 +274,168 @@ TEST_F(SaveFile, AFullDiskTakesTheSaveInPlace) {
   EXPECT_EQ(static_cast<int>(way), static_cast<int>(sys::SaveWay::inPlace));
   EXPECT_EQ(testfiles::readBytes(file), newBytes());
   EXPECT_EQ(namesIn(root), left);
+}
+
+// A save run in a child process, as another user or under a file-size
+// limit: whether it saved, how, and what it said.
+struct ChildSave {
+  bool saved = false;
+  sys::SaveWay way = sys::SaveWay::unchanged;
+  std::string error;
+};
+
+ChildSave saveInChild(const fs::path& path, const Bytes& bytes, const testfiles::ChildLimits& limits) {
+  const testfiles::ChildOutcome run = testfiles::runInChild(limits, [&] {
+    std::string error;
+    sys::SaveWay way = sys::SaveWay::unchanged;
+    const bool saved = sys::saveFile(path.string(), bytes, error, nullptr, &way);
+    return std::to_string(saved) + std::to_string(static_cast<int>(way)) + error;
+  });
+  if (!run.ran || run.text.size() < 2) return {false, sys::SaveWay::unchanged, run.text};
+  return {run.text[0] == '1', static_cast<sys::SaveWay>(run.text[1] - '0'), run.text.substr(2)};
+}
+
+// Fills the disk at `dir` with one file, to its last block.
+void fillDisk(const fs::path& dir) {
+  std::ofstream filler(dir / "filler", std::ios::binary);
+  const std::string block(4096, 'f');
+  while (filler.write(block.data(), block.size())) {
+  }
+}
+
+// A save that cannot be finished: the file keeps every byte it had, under
+// each of its names, nothing is left beside it, and the reason says so. A
+// file whose size changes is never written in place, where it would be
+// left halfway; one that keeps its size is written in place only within
+// the file-size limit.
+TEST_F(SaveFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
+  const gid_t games = testfiles::gamesGroup();
+  const bool asRoot = geteuid() == 0;
+  Bytes longer = newBytes();
+  longer.resize(longer.size() + 100, 0x22);
+  const Bytes shorter(kOld.begin() + 100, kOld.end());
+  struct Case {
+    const char* name;
+    bool needsRoot;
+    std::function<fs::path(const fs::path& dir)> setUp;  // the name to save to
+    Bytes bytes;
+    testfiles::ChildLimits limits;
+    std::function<std::string(const fs::path& dir)> says;  // empty: it saves
+  };
+  const auto asItWas = [](const std::string& why) {
+    return [why](const fs::path&) { return why + "; KARVOSEL.DAT is as it was"; };
+  };
+  const auto linked = [](const fs::path& d) {
+    fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
+    fs::create_hard_link(f, d / "OTHER.DAT");
+    return f;
+  };
+  const std::vector<Case> cases = {
+      {"two hard links, the file longer",
+       false,
+       linked,
+       longer,
+       {},
+       asItWas("its size changes, and a new copy of it would part its 2 hard links")},
+      {"two hard links, the file shorter",
+       false,
+       linked,
+       shorter,
+       {},
+       asItWas("its size changes, and a new copy of it would part its 2 hard links")},
+      {"a folder that cannot be written, the file longer",
+       false,
+       [&](const fs::path& d) {
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
+         if (asRoot) {
+           EXPECT_EQ(chown(f.c_str(), testfiles::kNobody, testfiles::kNobody), 0);
+         } else {
+           chmod(d.c_str(), 0555);
+         }
+         return f;
+       },
+       longer,
+       {asRoot ? std::optional<uid_t>(testfiles::kNobody) : std::nullopt, {}, std::nullopt},
+       [](const fs::path& d) {
+         return "no new copy can be made in " + d.string() + ": " + std::strerror(EACCES) +
+                "; KARVOSEL.DAT is as it was";
+       }},
+      {"a shared table another user owns, the file longer",
+       true,
+       [&](const fs::path& d) {
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0664);
+         EXPECT_EQ(chown(f.c_str(), 0, games), 0);
+         chmod(d.c_str(), 01777);
+         return f;
+       },
+       longer,
+       {testfiles::kNobody, {games}, std::nullopt},
+       asItWas("its size changes, and a new copy of it could not be given back to its owner")},
+      {"a file-size limit below the new end",
+       false,
+       [](const fs::path& d) { return plainFile(d, "KARVOSEL.DAT", 0644); },
+       longer,
+       {std::nullopt, {}, 350},
+       asItWas(std::strerror(EFBIG))},
+      {"a file-size limit across the table, the size the same",
+       false,
+       [](const fs::path& d) { return plainFile(d, "KARVOSEL.DAT", 0644); },
+       newBytes(),
+       {std::nullopt, {}, 250},
+       asItWas(std::strerror(EFBIG))},
+      {"a file-size limit above the new end",
+       false,
+       [](const fs::path& d) { return plainFile(d, "KARVOSEL.DAT", 0644); },
+       longer,
+       {std::nullopt, {}, 400},
+       nullptr},
+      {"a full disk, the file longer",
+       true,
+       [&](const fs::path& d) {
+         if (mount("karvosel-test", d.c_str(), "tmpfs", 0, "size=128k") != 0) return fs::path();
+         mounted = true;
+         fs::path f = plainFile(d, "KARVOSEL.DAT", 0644);
+         fillDisk(d);
+         return f;
+       },
+       longer,
+       {},
+       asItWas(std::strerror(ENOSPC))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && !asRoot) {
+      std::printf("skipped \"%s\": it needs root, to own files for other users or mount a small disk\n", c.name);
+      continue;
+    }
+    const fs::path dir = root / "case";
+    fs::create_directory(dir);
+    chmod(dir.c_str(), 0755);
+    const fs::path target = c.setUp(dir);
+    if (target.empty()) {
+      std::printf("skipped \"%s\": cannot mount a tmpfs here: %s\n", c.name, std::strerror(errno));
+      fs::remove_all(dir);
+      continue;
+    }
+    const auto namesBefore = namesIn(dir);
+    std::map<std::string, Bytes> before;
+    for (const std::string& n : namesBefore) before[n] = testfiles::readBytes(dir / n);
+
+    const ChildSave out = saveInChild(target, c.bytes, c.limits);
+    chmod(dir.c_str(), 0755);
+    if (c.says) {
+      EXPECT_FALSE(out.saved);
+      EXPECT_EQ(out.error, c.says(dir));
+      EXPECT_EQ(namesIn(dir), namesBefore);
+      for (const auto& [n, bytes] : before) EXPECT_TRUE(testfiles::readBytes(dir / n) == bytes) << n << " changed";
+    } else {
+      EXPECT_TRUE(out.saved) << out.error;
+      EXPECT_TRUE(testfiles::readBytes(target) == c.bytes) << "the new bytes are not all there";
+    }
+    if (mounted) umount2(dir.c_str(), MNT_DETACH);
+    mounted = false;
+    fs::remove_all(dir);
+  }
 }
 
 TEST_F(SaveFile, WhatIsNoRegularFileIsRefusedAndLeftAlone) {

@@ -102,9 +102,9 @@ std::FILE* fopen(const char* name, const char* mode) {
   return f;
 }
 
-bool readFile(const char* name, std::vector<std::uint8_t>& bytes) {
+bool readFile(const char* name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
   sys::ReadError error;
-  auto read = sys::readWholeFile(name, error);
+  auto read = sys::readWholeFile(name, error, limit);
   if (!kept(read.has_value(), name, error.text)) return false;
   bytes = std::move(*read);
   return true;

@@ -3,6 +3,7 @@
 // display window, the ROM font, and the C library services whose behaviour
 // the game depends on. Everything goes to the powered-on machine.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -44,8 +45,8 @@ char* ltoa(std::int32_t value, char* buffer, int radix);
 // and a file is written only whole, through saveFile.
 // fopen for reading ("rb", "r+b"); nullptr with errno set otherwise.
 std::FILE* fopen(const char* name, const char* mode);
-// The whole file, up to a bound far above any data file; false otherwise.
-bool readFile(const char* name, std::vector<std::uint8_t>& bytes);
+// The whole file, if it holds at most `limit` bytes; false otherwise.
+bool readFile(const char* name, std::vector<std::uint8_t>& bytes, std::size_t limit);
 // Waits for the exclusive lock that every save of the file takes, and holds
 // it until unlockFile: what is read meanwhile stays true until it is saved.
 bool lockFile(const char* name);

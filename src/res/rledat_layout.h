@@ -78,6 +78,11 @@ inline void putRecord(std::uint8_t* record, const char* initials, std::int32_t u
 // shorter than the table holds it from its first byte.
 inline std::size_t scoreTailOffset(std::size_t size) { return size < kScoreTailBytes ? 0 : size - kScoreTailBytes; }
 
+// The largest data file that any reader of it takes in: the save reads the
+// whole file. Far above any archive the game can number (34 pictures of at
+// most 64000 pixels), far below what would hurt the machine.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
 // Which entry holds which picture. The game uses entries 0 to 33.
 inline constexpr std::int16_t kIntroEntry = 0;
 inline constexpr std::int16_t kTitleEntry = 1;

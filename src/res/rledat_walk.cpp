@@ -14,6 +14,14 @@ constexpr long kHeader = kEntryHeaderBytes;
 std::string entryName(long entry) { return "entry " + std::to_string(entry); }
 std::string pastTheEnd(long entry) { return entryName(entry) + " lies past the end"; }
 
+// Port: the DOS game read a data file of any size. The save here reads the
+// whole file and takes at most kMaxFileBytes, so a larger one is refused
+// where it is first opened, before a game is played that could not be kept.
+std::optional<std::string> sizeProblem(long fileEnd) {
+  if (fileEnd < 0 || static_cast<std::uint64_t>(fileEnd) <= kMaxFileBytes) return std::nullopt;
+  return "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+}
+
 bool withinFile(long start, std::uint64_t length, long fileEnd) {
   return fileEnd >= start && length <= static_cast<std::uint64_t>(fileEnd - start);
 }
@@ -23,13 +31,16 @@ bool withinFile(long start, std::uint64_t length, long fileEnd) {
 std::string damagedMessage(const std::string& problem) { return damagedFileMessage(kArchiveName, problem); }
 
 std::optional<std::string> paletteProblem(std::FILE* f) {
+  const long fileEnd = fileLength(f);
+  if (auto problem = sizeProblem(fileEnd)) return problem;
   // All 256 triples must be there, though the last is never used.
-  if (fileLength(f) < kFirst) return "too short to hold its palette";
+  if (fileEnd < kFirst) return "too short to hold its palette";
   return std::nullopt;
 }
 
 std::optional<std::string> findEntry(std::FILE* f, std::int16_t entry, EntryPicture& picture) {
   const long fileEnd = fileLength(f);
+  if (auto problem = sizeProblem(fileEnd)) return problem;
 
   std::fseek(f, kWordOffset, SEEK_SET);
   readWord(f);  // read and never used

@@ -19,7 +19,8 @@ inline constexpr char kArchiveName[] = "RLEDAT file";
 std::string damagedMessage(const std::string& problem);
 
 // What keeps the open data file from giving its palette ("too short to
-// hold its palette"), or nothing. Leaves the position at the end.
+// hold its palette", "it is larger than 64 MiB"), or nothing. Leaves the
+// position at the end.
 std::optional<std::string> paletteProblem(std::FILE* f);
 
 // An entry's picture as its header gives it, known to fit a slot.
@@ -34,7 +35,8 @@ struct EntryPicture {
 // their headers, each trusted only as far as the file reaches; then reads
 // its header and checks the picture's size. The position is then at the
 // entry's codes, which may end early (its missing pixels come out 255).
-// What is wrong ("entry 7 lies past the end"), or nothing.
+// What is wrong ("entry 7 lies past the end", "it is larger than 64 MiB"),
+// or nothing.
 std::optional<std::string> findEntry(std::FILE* f, std::int16_t entry, EntryPicture& picture);
 
 }  // namespace rledat

@@ -69,11 +69,13 @@ void readHighScores(const char* fileName) {
 
 // Mended: the DOS game wrote the table over the file's tail in place, so a
 // write cut short left a torn table. Only the tail changes here too, but the
-// save keeps the file what it is (links, owner, mode) and never leaves a
-// mix of the old table and the new.
+// save keeps the file what it is (links, owner, mode), never leaves a mix
+// of the old table and the new, and one that cannot finish leaves the old.
+// The file is read whole within the bound the start's look keeps, so that
+// a file the start let play is one this save can read.
 void writeHighScores(const char* fileName) {
   std::vector<std::uint8_t> bytes;
-  if (!pc::readFile(fileName, bytes)) failHighScores();
+  if (!pc::readFile(fileName, bytes, rledat::kMaxFileBytes)) failHighScores();
   // A file shorter than the table is written from its first byte and grows.
   const std::size_t at = rledat::scoreTailOffset(bytes.size());
   if (bytes.size() < at + rledat::kScoreTailBytes) bytes.resize(at + rledat::kScoreTailBytes);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -52,18 +53,6 @@ void removeOurCopy(int dirFd, const std::string& name) {
     unlinkat(dirFd, name.c_str(), 0);
 }
 
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
-  while (size > 0) {
-    const ssize_t put = ::pwrite(fd, data, size, static_cast<off_t>(offset));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    data += put;
-    size -= static_cast<std::size_t>(put);
-    offset += static_cast<std::uint64_t>(put);
-  }
-  return true;
-}
-
 bool syncFile(int fd) {
   while (fsync(fd) != 0) {
     if (errno != EINTR) return false;
@@ -93,36 +82,62 @@ struct Fd {
   }
 };
 
-// Where old and new content differ: [first, end) must be written.
+// Where the new bytes differ from those of the file, which is as long:
+// [first, end) must be written.
 struct Change {
   std::uint64_t first = 0;
   std::uint64_t end = 0;
 };
 
-bool findChange(int fd, std::uint64_t oldSize, std::span<const std::uint8_t> bytes, Change& change) {
-  const std::uint64_t common = std::min<std::uint64_t>(oldSize, bytes.size());
-  std::uint64_t first = common, last = 0;
+bool findChange(int fd, std::span<const std::uint8_t> bytes, Change& change) {
+  std::uint64_t first = bytes.size(), last = 0;
   std::vector<std::uint8_t> block(1 << 16);
-  for (std::uint64_t at = 0; at < common; at += block.size()) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), common - at));
+  for (std::uint64_t at = 0; at < bytes.size(); at += block.size()) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), bytes.size() - at));
     if (!readFully(fd, block.data(), n, at)) return false;
     for (std::size_t i = 0; i < n; ++i) {
       if (block[i] == bytes[at + i]) continue;
-      if (first == common) first = at + i;
+      if (first == bytes.size()) first = at + i;
       last = at + i + 1;
     }
   }
   change.first = first;
-  change.end = oldSize == bytes.size() ? (first == common ? first : last) : bytes.size();
+  change.end = first == bytes.size() ? first : last;
   return true;
 }
 
-bool writeInPlace(int fd, std::uint64_t oldSize, std::span<const std::uint8_t> bytes, const Change& change,
-                  std::string& error) {
-  const bool ok = writeAll(fd, bytes.data() + change.first, change.end - change.first, change.first) &&
-                  (oldSize <= bytes.size() || ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) && syncFile(fd);
-  if (!ok) error = reason();
-  return ok;
+// Whether a write that ends at `end` stays within the file-size limit of
+// this process (RLIMIT_FSIZE): a write past it fails halfway, and without
+// SIGXFSZ ignored it ends the program there.
+bool withinSizeLimit(std::uint64_t end) {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
+  return end <= limit.rlim_cur;
+}
+
+// Mended: the DOS game wrote its table in place, so a write cut short left
+// it torn. A file is written in place here only where the new bytes fit in
+// it as it stands (its size unchanged), so that the write takes no room it
+// does not already have; should it fail all the same, the old bytes are put
+// back. False with `error`, and `restored` true when the file holds what it
+// held.
+bool writeInPlace(int fd, std::span<const std::uint8_t> bytes, const Change& change, std::string& error,
+                  bool& restored) {
+  restored = true;
+  const std::size_t length = static_cast<std::size_t>(change.end - change.first);
+  if (!withinSizeLimit(change.end)) {
+    error = std::strerror(EFBIG);
+    return false;
+  }
+  std::vector<std::uint8_t> old(length);
+  if (!readFully(fd, old.data(), length, change.first)) {
+    error = reason();
+    return false;
+  }
+  if (writeFully(fd, bytes.data() + change.first, length, change.first) && syncFile(fd)) return true;
+  error = reason();
+  restored = writeFully(fd, old.data(), length, change.first) && syncFile(fd);
+  return false;
 }
 
 // A new file, not yet in the directory where the platform allows it
@@ -145,29 +160,49 @@ bool nameCopy(int copyFd, int dirFd, const std::string& name) {
 
 // The whole new file beside the old, then renamed over it. False, with
 // nothing changed and nothing left, whenever that cannot keep what the old
-// file is; the caller then writes in place.
-bool replaceWhole(const std::string& target, const struct stat& old, std::span<const std::uint8_t> bytes) {
-  if (old.st_nlink != 1) return false;                          // the other names would keep the old file
-  if (old.st_uid != geteuid() && geteuid() != 0) return false;  // the owner could not be given back
+// file is or cannot be finished; `why` then says why, for a file whose size
+// changes (one as long is written in place instead).
+bool replaceWhole(const std::string& target, const struct stat& old, std::span<const std::uint8_t> bytes,
+                  std::string& why) {
+  if (old.st_nlink != 1) {
+    why = "its size changes, and a new copy of it would part its " + std::to_string(old.st_nlink) + " hard links";
+    return false;
+  }
+  if (old.st_uid != geteuid() && geteuid() != 0) {
+    why = "its size changes, and a new copy of it could not be given back to its owner";
+    return false;
+  }
   Fd dir;
   dir.fd = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir.fd < 0) return false;
+  if (dir.fd < 0) {
+    why = reason();
+    return false;
+  }
   struct statvfs space {};
   if (fstatvfs(dir.fd, &space) == 0 &&
-      static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < bytes.size() + 4 * space.f_frsize)
+      static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < bytes.size() + 4 * space.f_frsize) {
+    why = std::strerror(ENOSPC);
     return false;
+  }
+  if (!withinSizeLimit(bytes.size())) {
+    why = std::strerror(EFBIG);
+    return false;
+  }
 
   const std::string base = baseNameOf(target);
   const std::string copyName = replacementCopyName(base);
   bool named = false;
   Fd copy;
   copy.fd = makeCopy(dir.fd, copyName, 0600, named);
-  if (copy.fd < 0) return false;
+  if (copy.fd < 0) {
+    why = "no new copy can be made in " + directoryOf(target) + ": " + reason();
+    return false;
+  }
   struct stat made {};
   bool ok = fstat(copy.fd, &made) == 0;
   if (ok && (made.st_uid != old.st_uid || made.st_gid != old.st_gid))
     ok = fchown(copy.fd, made.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) == 0;
-  ok = ok && fchmod(copy.fd, old.st_mode & 07777) == 0 && writeAll(copy.fd, bytes.data(), bytes.size(), 0) &&
+  ok = ok && fchmod(copy.fd, old.st_mode & 07777) == 0 && writeFully(copy.fd, bytes.data(), bytes.size(), 0) &&
        syncFile(copy.fd);
   if (ok && !named) {
     removeOurCopy(dir.fd, copyName);
@@ -179,6 +214,7 @@ bool replaceWhole(const std::string& target, const struct stat& old, std::span<c
     ok = renameat(dir.fd, copyName.c_str(), dir.fd, base.c_str()) == 0;
     if (ok) named = false;
   }
+  if (!ok) why = reason();
   if (named) unlinkat(dir.fd, copyName.c_str(), 0);
   if (ok) syncFile(dir.fd);  // the rename itself made lasting; the new table is in place either way
   return ok;
@@ -196,21 +232,37 @@ bool createNew(const std::string& path, std::span<const std::uint8_t> bytes, std
   const std::string copyName = replacementCopyName(base);
   bool named = false;
   Fd copy;
-  copy.fd = makeCopy(dir.fd, copyName, 0666, named);  // less the umask, as any new file
-  bool ok = copy.fd >= 0 && writeAll(copy.fd, bytes.data(), bytes.size(), 0) && syncFile(copy.fd);
+  if (withinSizeLimit(bytes.size())) {
+    copy.fd = makeCopy(dir.fd, copyName, 0666, named);  // less the umask, as any new file
+  } else {
+    errno = EFBIG;
+  }
+  bool ok = copy.fd >= 0 && writeFully(copy.fd, bytes.data(), bytes.size(), 0) && syncFile(copy.fd);
   if (ok && !named) {
     ok = nameCopy(copy.fd, dir.fd, base);
   } else if (ok) {
     ok = renameat(dir.fd, copyName.c_str(), dir.fd, base.c_str()) == 0;
     if (ok) named = false;
   }
-  if (!ok) error = reason();
+  if (!ok) error = reason() + "; " + base + " was not made";
   if (named) unlinkat(dir.fd, copyName.c_str(), 0);
   if (ok) syncFile(dir.fd);
   return ok;
 }
 
 }  // namespace
+
+bool writeFully(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t put = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    data += put;
+    size -= static_cast<std::size_t>(put);
+    offset += static_cast<std::uint64_t>(put);
+  }
+  return true;
+}
 
 // A copy left by a killed save is removed by the next save of the same file,
 // which holds the same lock: no other save can be using it.
@@ -293,17 +345,34 @@ bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, std:
     if (!own.acquire(path, error)) return false;
     lock = &own;
   }
+  // From here on every failure leaves the file as it was, and says so.
+  const std::string asItWas = "; " + baseNameOf(path) + " is as it was";
   struct stat old {};
   Change change;
-  if (fstat(lock->fd(), &old) != 0 || !findChange(lock->fd(), static_cast<std::uint64_t>(old.st_size), bytes, change)) {
-    error = reason();
+  if (fstat(lock->fd(), &old) != 0) {
+    error = reason() + asItWas;
     return false;
   }
-  if (change.first == change.end && static_cast<std::uint64_t>(old.st_size) == bytes.size()) return true;
-  if (!lock->target().empty() && replaceWhole(lock->target(), old, bytes)) {
+  const bool sameSize = static_cast<std::uint64_t>(old.st_size) == bytes.size();
+  if (sameSize && !findChange(lock->fd(), bytes, change)) {
+    error = reason() + asItWas;
+    return false;
+  }
+  if (sameSize && change.first == change.end) return true;
+  std::string notReplaced = "its size changes, and it has no name for a new copy to take";
+  if (!lock->target().empty() && replaceWhole(lock->target(), old, bytes, notReplaced)) {
     done = SaveWay::replaced;
+  } else if (!sameSize) {
+    // A file whose size changes is replaced whole or not at all: written in
+    // place, it would have to grow or shrink, and could be left halfway.
+    error = notReplaced + asItWas;
+    return false;
   } else {
-    if (!writeInPlace(lock->fd(), static_cast<std::uint64_t>(old.st_size), bytes, change, error)) return false;
+    bool restored = true;
+    if (!writeInPlace(lock->fd(), bytes, change, error, restored)) {
+      error += restored ? asItWas : "; " + baseNameOf(path) + " may be left half written";
+      return false;
+    }
     done = SaveWay::inPlace;
   }
   if (way) *way = done;

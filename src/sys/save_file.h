@@ -4,8 +4,10 @@
 // symbolic links, and keeps what the file is: its links, owner, group and
 // mode. It replaces the file whole (a new copy in the same directory,
 // flushed, renamed over the old one) when that keeps all of those and there
-// is room for the copy; otherwise it writes only the bytes that change, in
-// place. Anything at the path that is not a regular file is refused.
+// is room for the copy; otherwise, if the file keeps its size, it writes
+// only the bytes that change, in place. A file whose size changes is
+// replaced whole or not at all. A save that fails leaves the file as it
+// was. Anything at the path that is not a regular file is refused.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -52,6 +54,11 @@ bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, std:
 // has one: hidden, short (any file name leaves room for it), one per file
 // name, so that a copy a killed save left is known as ours.
 std::string replacementCopyName(const std::string& fileName);
+
+// All of `size` bytes at `offset` of an open file, retried over short
+// writes and interruptions; false (errno set) otherwise. For a file no one
+// else has yet, such as a new scratch file; any other goes through saveFile.
+bool writeFully(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset);
 
 // Whether saveFile could write `path`: an existing regular file that may be
 // written, or a new file in a directory that may be written. Creates and

@@ -3,7 +3,8 @@
 # The player's own copy of an installed data file: made only once the game
 # really plays (not for the banner, --help or a window that cannot open),
 # kept while the installed art is the same, and made afresh with the
-# player's high scores when it changes.
+# player's high scores when it changes; where none can be made, the
+# installed file plays.
 set -eu
 . "$(dirname "$0")/lib.sh"
 
@@ -62,4 +63,12 @@ ls "$XDG_DATA_HOME/karvosel" | grep -qvx KARVOSEL.DAT && fail "left behind: $(ls
 : >"$WORK_DIR/not-a-folder"
 XDG_DATA_HOME="$WORK_DIR/not-a-folder" play_once
 grep -q "high scores will not be kept" game.err || fail "an unwritable data home said: $(cat game.err)"
+# A link to nothing where the copy goes: the data home passes the look, no
+# copy can be made, and the installed file plays, saying so.
+mkdir -p "$WORK_DIR/dangling/karvosel"
+ln -s gone.dat "$WORK_DIR/dangling/karvosel/KARVOSEL.DAT"
+XDG_DATA_HOME="$WORK_DIR/dangling" play_once
+grep -q "playing the installed $installed, and high scores will not be kept" game.err ||
+  fail "a copy that cannot be made said: $(cat game.err)"
+[ ! -e "$WORK_DIR/dangling/karvosel/KARVOSEL.DAT" ] || fail "something was made through the link"
 echo "PASS"

@@ -49,7 +49,7 @@ ArchiveLayout readLayout(const std::vector<std::uint8_t>& bytes, const std::stri
 
 ArchiveFile readArchive(const std::string& path) {
   ArchiveFile file;
-  file.bytes = readFileBytes(path);
+  file.bytes = readArchiveBytes(path);
   file.layout = readLayout(file.bytes, path);
   Archive& archive = file.archive;
   archive.magic = file.layout.magic;

@@ -78,13 +78,13 @@ int listArchive(const std::string& file) {
 }
 
 int showScores(const std::string& file) {
-  const dat::ArchiveLayout layout = dat::readLayout(dat::readFileBytes(file), file);
+  const dat::ArchiveLayout layout = dat::readLayout(dat::readArchiveBytes(file), file);
   std::fputs(dat::formatScoreTable(layout.scores).c_str(), stdout);
   return 0;
 }
 
 int resetScores(const std::string& file) {
-  std::vector<std::uint8_t> bytes = dat::readFileBytes(file);
+  std::vector<std::uint8_t> bytes = dat::readArchiveBytes(file);
   dat::readLayout(bytes, file);  // only a sound archive has its tail where we write
   const rledat::ScoreTail shipped = dat::shippedScores();
   std::copy(shipped.begin(), shipped.end(), bytes.end() - static_cast<std::ptrdiff_t>(shipped.size()));

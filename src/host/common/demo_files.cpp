@@ -48,9 +48,9 @@ bool ScratchFile::create(const std::vector<std::uint8_t>& bytes, std::string& er
   }
   path_ = "/proc/self/fd/" + std::to_string(fd_);
 #endif
-  std::string reason;
-  if (!sys::saveFile(path_, bytes, reason)) {
-    error = path_ + ": " + reason;
+  // The file is new and no one else's: nothing to lock, keep or replace.
+  if (!sys::writeFully(fd_, bytes.data(), bytes.size(), 0)) {
+    error = path_ + ": " + std::strerror(errno);
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include "pc/dos.h"
 #include "pc/forwarding_host.h"
 #include "pc/machine.h"
+#include "res/rledat_layout.h"
 #include "sys/read_file.h"
 #include "sys/save_file.h"
 
@@ -143,7 +144,7 @@ std::unique_ptr<DemoSession> DemoSession::open(const Options& options, const std
 
 bool DemoSession::prepareRecording(const Options& options, const std::string& dataFile, int& status) {
   sys::ReadError readError;
-  const auto data = sys::readWholeFile(dataFile, readError);
+  const auto data = sys::readWholeFile(dataFile, readError, rledat::kMaxFileBytes);
   if (!data) {
     std::fprintf(stderr, "karvosel: cannot record: cannot read the data file %s: %s\n", dataFile.c_str(),
                  readError.text.c_str());
@@ -181,7 +182,7 @@ bool DemoSession::prepareReplay(const Options& options, const std::string& dataF
   if (demo->program != kProgramVersion) {
     return refuse("it was recorded by " + shown(demo->program) + "; this is " + shown(kProgramVersion));
   }
-  auto data = sys::readWholeFile(dataFile, readError);
+  auto data = sys::readWholeFile(dataFile, readError, rledat::kMaxFileBytes);
   if (!data) return refuse("cannot read the data file " + dataFile + ": " + readError.text);
   // The game as it was, with the high scores it began with.
   if (data->size() == demo->dataSize) {

@@ -101,8 +101,7 @@ DataChoice chooseDataFile(const DataPlaces& places) {
     }
     c.source = Source::installed;
     c.path = c.installed;
-    c.warning = "cannot keep your own copy of the game data" + (dir.empty() ? "" : " in " + dir) + " (" + why +
-                "): playing the installed " + c.installed + ", and high scores will not be kept";
+    c.warning = installedWarning(dir, why, c.installed);
     return c;
   }
   // Without an installed archive an existing copy still plays.
@@ -114,6 +113,11 @@ DataChoice chooseDataFile(const DataPlaces& places) {
   c.source = Source::missing;
   c.path = kDataFileName;
   return c;
+}
+
+std::string installedWarning(const std::string& dir, const std::string& why, const std::string& installed) {
+  return "cannot keep your own copy of the game data" + (dir.empty() ? "" : " in " + dir) + " (" + why +
+         "): playing the installed " + installed + ", and high scores will not be kept";
 }
 
 std::string fileToCheck(const DataChoice& choice) {

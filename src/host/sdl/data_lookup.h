@@ -41,6 +41,10 @@ DataPlaces dataPlaces(const Options& options);
 // as missing.
 DataChoice chooseDataFile(const DataPlaces& places);
 
+// What the player is told when the installed file plays itself: why no
+// copy of their own can be kept in `dir` (empty when there is none).
+std::string installedWarning(const std::string& dir, const std::string& why, const std::string& installed);
+
 // The file to look at before the game plays: the installed archive while
 // the player's copy follows it (the copy may not be made yet), else the
 // file the game is given.

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/sdl/data_check.h"
 #include "res/rledat_layout.h"
 #include "sys/read_file.h"
 #include "sys/save_file.h"
@@ -22,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::optional<Bytes> readAll(const std::string& path, std::string& error) {
   sys::ReadError why;
-  auto bytes = sys::readWholeFile(path, why);
+  auto bytes = sys::readWholeFile(path, why, rledat::kMaxFileBytes);
   if (!bytes) error = "cannot read " + path + ": " + why.text;
   return bytes;
 }
@@ -30,44 +31,53 @@ std::optional<Bytes> readAll(const std::string& path, std::string& error) {
 // The archive's last bytes are the high-score table; everything before is art.
 std::size_t artSize(const Bytes& archive) { return rledat::scoreTailOffset(archive.size()); }
 
+bool sameArt(const Bytes& fresh, const Bytes& mine) {
+  const std::size_t art = artSize(fresh);
+  return artSize(mine) == art &&
+         std::equal(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(art), mine.begin());
+}
+
+// The installed art with the player's scores; a copy too short to hold a
+// table takes the installed one.
+Bytes withScoresOf(const Bytes& fresh, const Bytes& mine) {
+  Bytes next = fresh;
+  constexpr auto kTable = static_cast<std::ptrdiff_t>(rledat::kScoreTailBytes);
+  if (mine.size() >= rledat::kScoreTailBytes && fresh.size() >= rledat::kScoreTailBytes)
+    std::copy(mine.end() - kTable, mine.end(), next.end() - kTable);
+  return next;
+}
+
+CopyOutcome failed(std::string error) { return {CopyOutcome::Kind::failed, std::move(error)}; }
+
 }  // namespace
 
 CopyOutcome followInstalled(const std::string& installed, const std::string& copy) {
   using Kind = CopyOutcome::Kind;
-  CopyOutcome out;
-  const auto fresh = readAll(installed, out.error);
-  if (!fresh) return out;
+  std::string error;
+  const auto fresh = readAll(installed, error);
+  if (!fresh) return failed(error);
   std::error_code ec;
-  const bool exists = fs::exists(copy, ec);
-  Bytes next = *fresh;
-  if (exists) {
-    const auto mine = readAll(copy, out.error);
-    if (!mine) return out;
-    const std::size_t art = artSize(*fresh);
-    const bool sameArt = artSize(*mine) == art && std::equal(fresh->begin(), fresh->begin() + art, mine->begin());
-    if (sameArt) {
-      out.kind = Kind::kept;
-      return out;
-    }
-    // The player's scores go on with the new art; a copy too short to hold
-    // a table takes the installed one.
-    constexpr auto kTable = static_cast<std::ptrdiff_t>(rledat::kScoreTailBytes);
-    if (mine->size() >= rledat::kScoreTailBytes && fresh->size() >= rledat::kScoreTailBytes) {
-      std::copy(mine->end() - kTable, mine->end(), next.end() - kTable);
-    }
+  if (!fs::exists(copy, ec)) {
+    fs::create_directories(fs::path(copy).parent_path(), ec);
+    if (ec) return failed("cannot make " + fs::path(copy).parent_path().string() + ": " + ec.message());
+    if (!sys::saveFile(copy, *fresh, error)) return failed("cannot write " + copy + ": " + error);
+    return {Kind::made, {}};
   }
-  fs::create_directories(fs::path(copy).parent_path(), ec);
-  if (ec) {
-    out.error = "cannot make " + fs::path(copy).parent_path().string() + ": " + ec.message();
-    return out;
-  }
-  std::string why;
-  if (!sys::saveFile(copy, next, why)) {
-    out.error = "cannot write " + copy + ": " + why;
-    return out;
-  }
-  out.kind = exists ? Kind::refreshed : Kind::made;
-  return out;
+  // A copy that follows already is only read.
+  auto mine = readAll(copy, error);
+  if (!mine) return failed(error);
+  if (sameArt(*fresh, *mine)) return {Kind::kept, {}};
+  // Read again under the lock that every save of the copy takes, and
+  // written under it: an entry another game saved while this one waited
+  // for the lock is in what is read, and kept.
+  sys::FileLock lock;
+  if (!lock.acquire(copy, error)) return failed("cannot write " + copy + ": " + error);
+  mine = readAll(copy, error);
+  if (!mine) return failed(error);
+  if (sameArt(*fresh, *mine)) return {Kind::kept, {}};
+  if (!sys::saveFile(copy, withScoresOf(*fresh, *mine), error, &lock))
+    return failed("cannot write " + copy + ": " + error);
+  return {Kind::refreshed, {}};
 }
 
 std::string describeCopy(const CopyOutcome& outcome, const std::string& copy) {
@@ -79,7 +89,17 @@ std::string describeCopy(const CopyOutcome& outcome, const std::string& copy) {
       return "the installed game data is new: your copy " + copy + " follows it, with your high scores";
     case Kind::failed: break;
   }
-  return "cannot bring your own copy of the game data up to date: " + outcome.error;
+  return "cannot bring your own copy of the game data up to date (" + outcome.error +
+         "): playing it as it was, with your high scores";
+}
+
+CopyPlay playFollowing(const std::string& installed, const std::string& copy) {
+  const CopyOutcome outcome = followInstalled(installed, copy);
+  // A copy that could not be brought up to date still plays if the game
+  // can play it; else (none made, or one the game cannot read) the
+  // installed file plays, and nothing can be kept.
+  if (outcome.kind != CopyOutcome::Kind::failed || !checkDataFile(copy)) return {copy, describeCopy(outcome, copy)};
+  return {installed, installedWarning(fs::path(copy).parent_path().string(), outcome.error, installed)};
 }
 
 }  // namespace host::window

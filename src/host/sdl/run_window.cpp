@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/game_state.h"
 #include "host/common/config_file.h"
 #include "host/sdl/data_check.h"
 #include "host/sdl/data_lookup.h"
@@ -10,6 +11,7 @@
 #include "host/sdl/player_copy.h"
 #include "host/sdl/window_host.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
 
 namespace host {
 
@@ -34,11 +36,15 @@ int runWindowed(const Options& options) {
           pc::exitProgram(1);
       });
     }
-    if (data.source == window::DataChoice::Source::userCopy && !data.installed.empty()) {
+    if (copyFollows) {
       host.whenOpen([&data] {
-        const std::string said =
-            window::describeCopy(window::followInstalled(data.installed, data.userCopy), data.userCopy);
-        if (!said.empty()) std::fprintf(stderr, "karvosel: %s\n", said.c_str());
+        const window::CopyPlay play = window::playFollowing(data.installed, data.userCopy);
+        if (!play.said.empty()) std::fprintf(stderr, "karvosel: %s\n", play.said.c_str());
+        // The window opens before the game's first look at its data file,
+        // so the game can still be given another (not a demo's replay,
+        // which plays its own copy).
+        if (play.path != data.path && data.path == game.dataFileName)
+          game.dataFileName = pc::machine().keepText(play.path);
       });
     }
     status = window::runGameWithFrameLog(host, data.path, options);
