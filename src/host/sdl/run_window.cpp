@@ -43,6 +43,7 @@ int runWindowed(const Options& options) {
     }
     status = window::runGameWithFrameLog(host, data.path, options);
     rememberChanges(options, host.changedSettings());
+    host.holdLastScreen();
   }
   return status;
 }
