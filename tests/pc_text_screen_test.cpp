@@ -59,7 +59,8 @@ TEST_F(TextScreen, EachCellShowsItsRomGlyphGreyOnBlack) {
         const auto code = static_cast<std::uint8_t>(message[column]);
         lit = (pc::kRomFont[code * 8 + y] & (0x80 >> (x % 8))) != 0;
       }
-      if (rgb[static_cast<std::size_t>(y) * pc::kTextWidth + static_cast<std::size_t>(x)] != (lit ? 0xAAAAAAu : 0u) && wrong++ < 5)
+      if (rgb[static_cast<std::size_t>(y) * pc::kTextWidth + static_cast<std::size_t>(x)] != (lit ? 0xAAAAAAu : 0u) &&
+          wrong++ < 5)
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") of the text screen";
     }
   }
@@ -126,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TeletypeCase{"BackspaceStopsAtTheLineStart", "ab\b\b\bX", {"Xb"}, 1, 0},
                     TeletypeCase{"TabGoesToTheNextEighthColumn", "a\tb\t", {"a       b"}, 16, 0},
                     TeletypeCase{"BellShowsNothing", "a\ab", {"ab"}, 2, 0},
-                    TeletypeCase{"LastColumnWraps", std::string(80, 'x') + "y", {std::string(80, 'x'), "y"}, 1,
-                                 1},
+                    TeletypeCase{"LastColumnWraps", std::string(80, 'x') + "y", {std::string(80, 'x'), "y"}, 1, 1},
                     TeletypeCase{"LastLineScrollsUp", lines(26), {"c", "d"}, 0, 24},
                     TeletypeCase{"CodesFrom128AreKept", "\x80\xff", {"\x80\xff"}, 2, 0}),
     testsupport::byName);

@@ -16,8 +16,8 @@ void draw(SDL_Window* window, const std::vector<std::uint32_t>& text, bool aspec
   if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
-                                             pc::kTextWidth, pc::kTextHeight);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, pc::kTextWidth, pc::kTextHeight);
     if (!texture) return;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     SDL_UpdateTexture(texture, nullptr, text.data(), kPitch);
