@@ -26,6 +26,7 @@
 #include "pc/vga.h"
 #include "shell/shell.h"
 #include "support/files.h"
+#include "support/pc_fixture.h"
 #include "support/run_program.h"
 #include "support/small_archive.h"
 
@@ -323,6 +324,59 @@ TEST_F(HeadlessRun, EndsOfARun) {
     if (c.status == 0) {
       EXPECT_EQ(pc::machine().vga.mode(), 3) << "the game's end sets text mode";
     }
+  }
+}
+
+// What a front end gets to show after the run: the text screen with the
+// game's message and, for an error, the line naming the file below it; with
+// a demo too, though the PC is off once the run is over.
+TEST_F(HeadlessRun, TheTextScreenARunEndsOn) {
+  const std::string thanks = "Thanks for playing! Karvosel, v1.01";
+  const std::string failed = "Failed to open RLEDAT file!";
+  struct Case {
+    const char* name;
+    bool demo;
+    bool dataMissing;
+    int status;
+    std::string message, second;
+  };
+  // A line as the screen shows it, in rows of 80 (a long path wraps).
+  const auto rows = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size(); at += pc::kTextColumns) {
+      const std::string row = text.substr(at, pc::kTextColumns);
+      out.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+    }
+    return out;
+  };
+  const Case cases[] = {
+      {"quit", false, false, 0, thanks, ""},
+      {"quit while recording", true, false, 0, thanks, ""},
+      {"no data file", false, true, 1, failed, data.string() + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetGameState();
+    host::Options options;
+    options.maxFrames = 5000;
+    if (c.demo) options.recordFile = (dir / "end.dem").string();
+    if (c.dataMissing) fs::remove(data);
+    std::vector<std::string> lines;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    host::HeadlessHost headless(script("at 5 quit\n"), options);
+    const int status = host::runGame(headless, data.string(), options, [&](const pc::Machine& pc) {
+      EXPECT_TRUE(pc.vga.inTextMode());
+      for (int row = 0; row < pc::kTextRows; ++row) lines.push_back(testpc::textLine(pc.vga.text(), row));
+    });
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    std::vector<std::string> expected = rows(c.message);
+    for (const std::string& row : rows(c.second)) expected.push_back(row);
+    expected.resize(pc::kTextRows);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(pc::poweredOn(), !c.demo);
   }
 }
 

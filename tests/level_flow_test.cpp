@@ -245,6 +245,10 @@ TEST_F(LevelFlow, ClearingLevelEightWinsTheGame) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out, "Congratulations!!!! Thanks for playing! Karvosel, v1.01\n");
+  // The screen the game ends on, where a window shows it.
+  EXPECT_TRUE(machine().vga.inTextMode());
+  EXPECT_EQ(testpc::textLine(machine().vga.text(), 0), "Congratulations!!!! Thanks for playing! Karvosel, v1.01");
+  EXPECT_EQ(testpc::textLine(machine().vga.text(), 1), "");
   EXPECT_TRUE(winSeen);
   EXPECT_EQ(game.level, 9);
   const std::vector<std::uint8_t> tail = playtest::tailBytes({{"WIN", 50, 'C'}});

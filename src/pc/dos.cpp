@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -57,6 +58,31 @@ char* ltoa(std::int32_t value, char* buffer, int radix) {
   while (n > 0) *out++ = digits[--n];
   *out = 0;
   return buffer;
+}
+
+int fprintf(std::FILE* stream, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(again);
+    return length;
+  }
+  std::string text(static_cast<std::size_t>(length), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  const bool whole = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  if ((stream == stdout || stream == stderr) && poweredOn() && machine().vga.inTextMode()) {
+    TextScreen& screen = machine().vga.text();
+    for (const char c : text) {
+      if (c == '\n') screen.teletype('\r');
+      screen.teletype(static_cast<std::uint8_t>(c));
+    }
+  }
+  return whole ? length : -1;
 }
 
 namespace {

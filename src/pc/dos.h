@@ -38,6 +38,11 @@ void srand(std::uint32_t seed);
 int rand();
 // Decimal (radix 10) text of value into buffer; returns buffer.
 char* ltoa(std::int32_t value, char* buffer, int radix);
+// The C library's fprintf. As under DOS, what goes to standard output or
+// standard error while the screen is in a text mode shows there too: the
+// console writes it at the cursor, a newline as CR LF. In mode 13h it goes
+// to the stream alone.
+[[gnu::format(printf, 2, 3)]] int fprintf(std::FILE* stream, const char* format, ...);
 
 // Files. The data file may be shared, linked or anything but a file, so
 // these are stricter than the C library's: only regular files open (a

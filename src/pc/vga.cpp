@@ -66,7 +66,10 @@ Vga::Vga() : dac_(powerOnColours()) {}
 void Vga::setMode(std::uint8_t mode) {
   const bool keep = mode & 0x80;
   mode_ = mode & 0x7F;
-  if (!keep) memory_.fill(0);
+  if (!keep) {
+    memory_.fill(0);
+    text_.clear();
+  }
   dac_ = powerOnColours();
   mask_ = 0xFF;
   writeIndex_ = writeStep_ = readIndex_ = readStep_ = 0;
@@ -123,5 +126,7 @@ void Vga::toRgb(std::uint32_t* out) const {
   const RgbTable rgb = rgbTable();
   for (std::size_t i = 0; i < kVisibleSize; ++i) out[i] = rgb[memory_[i] & mask_];
 }
+
+void Vga::textToRgb(std::uint32_t* out) const { text_.toRgb(rgbTable().data(), out); }
 
 }  // namespace pc

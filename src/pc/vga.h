@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The VGA adapter: the 64 KiB display window at A000:0000, the colour table
-// (DAC) with its ports 3C6h to 3C9h, and the BIOS mode set.
+// The VGA adapter: the 64 KiB display window at A000:0000, the text screen,
+// the colour table (DAC) with its ports 3C6h to 3C9h, and the BIOS mode set.
 #pragma once
 #include <array>
 #include <cstdint>
+
+#include "pc/text_screen.h"
 
 namespace pc {
 
@@ -36,10 +38,14 @@ class Vga {
   std::uint8_t* memory() { return memory_.data(); }
   const std::uint8_t* memory() const { return memory_.data(); }
 
-  // BIOS INT 10h function 00h. Mode 13h clears the window (unless bit 7 of
-  // the mode is set) and loads the power-on colour table.
+  // BIOS INT 10h function 00h. A mode set clears the window and the text
+  // screen (unless bit 7 of the mode is set) and loads the power-on colour
+  // table.
   void setMode(std::uint8_t mode);
   std::uint8_t mode() const { return mode_; }
+  // Whether the mode is one of the BIOS's text modes, which this PC shows
+  // all as its 80x25 text screen; mode 13h is its one graphics mode.
+  bool inTextMode() const { return mode_ <= 3 || mode_ == 7; }
   void setPage(std::uint8_t page) { page_ = page; }
   std::uint8_t page() const { return page_; }
 
@@ -59,8 +65,16 @@ class Vga {
   // values.
   void toRgb(std::uint32_t* out) const;
 
+  // What a text mode shows, and where DOS's console writes.
+  TextScreen& text() { return text_; }
+  const TextScreen& text() const { return text_; }
+  // The text screen through rgbTable(). `out` holds kTextWidth x
+  // kTextHeight values.
+  void textToRgb(std::uint32_t* out) const;
+
  private:
   std::array<std::uint8_t, kWindowSize> memory_{};
+  TextScreen text_;
   std::array<DacColour, 256> dac_{};
   std::uint8_t mode_ = 3;
   std::uint8_t page_ = 0;

@@ -23,7 +23,7 @@ void loadPcx(const char* fileName, Image* slot, Palette* palette) {
   ImageFile file(pc::fopen(fileName, "rb"));
   if (!file) {
     setVideoMode(3);
-    std::fprintf(stderr, "***ERROR: opening graphics file %s!\n", fileName);
+    pc::fprintf(stderr, "***ERROR: opening graphics file %s!\n", fileName);
     pc::exitProgram(1);
   }
   std::FILE* f = file.get();

@@ -13,7 +13,7 @@
 void fatalExit(const char* message, ExitKind kind) {
   setVideoMode(3);
   std::FILE* out = kind == ExitKind::error ? stderr : stdout;
-  std::fprintf(out, "%s\n", message);
+  pc::fprintf(out, "%s\n", message);
   std::fflush(out);
   pc::exitProgram(kind == ExitKind::error ? 1 : 0);
 }

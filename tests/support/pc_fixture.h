@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,13 @@ class PcTest : public ::testing::Test {
 
   ScriptedHost host;
 };
+
+// Line `row` of a text screen, without the blanks at its end.
+inline std::string textLine(const pc::TextScreen& screen, int row) {
+  std::string line;
+  for (int column = 0; column < pc::kTextColumns; ++column) line += static_cast<char>(screen.cell(column, row).ch);
+  return line.substr(0, line.find_last_not_of(' ') + 1);
+}
 
 // Runs `body`, which must end the program, and returns its exit status.
 inline int exitStatusOf(const std::function<void()>& body) {

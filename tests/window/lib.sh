@@ -49,9 +49,10 @@ fail() {
 
 # Xvfb writes its display number and a newline once it takes clients: the
 # tests wait for the whole line (display 10 and up is more than one byte),
-# for as long as the server lives.
+# for as long as the server lives. It never resets when its last client
+# goes, so that a game started right after another finds it answering.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>xvfb.err &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>display.txt 2>xvfb.err &
   XVFB_PID=$!
   until [ "$(tail -c 1 display.txt 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; do
     kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 xvfb.err)"
@@ -136,4 +137,23 @@ wait_colour() {
     sleep 0.25
   done
   fail "$what: no $colour in the window"
+}
+
+# Whether the window shows, within about $1 tenths of a second, the text
+# screen the game ends on: glyphs in the text mode's grey on black, and no
+# other colour (at --scale 2: 640x480, a cell 8 wide and 19.2 high). The
+# capture is left in $2 (text.ppm if not given), its cells as window_probe
+# cells shows them in cells.txt.
+TEXT_GREY=AAAAAA
+text_screen_within() {
+  local shot=${2:-text.ppm}
+  for _ in $(seq "$1"); do
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    capture "$shot" 2>/dev/null || return 1
+    if "$WINDOW_PROBE" cells "$shot" $TEXT_GREY 0 0 640 480 >cells.txt 2>/dev/null && grep -q '#' cells.txt; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The game in a real window, played with real mouse and key events: click
 # through the intro, light Play in the title menu and choose it, see the
-# level-start box, start the level, fire, and leave with Esc. The shot's nine
-# tones must come out of the sound at their pitches and lengths.
+# level-start box, start the level, fire, leave with Esc and close the
+# last message with a key. The shot's nine tones must come out of the sound
+# at their pitches and lengths.
 set -eu
 . "$(dirname "$0")/lib.sh"
 
@@ -55,14 +56,16 @@ sleep 0.3
 xdotool click 1
 sleep 1
 capture play.ppm
-# Esc ends the game in the next frame of play. If a rock has just taken the
-# ship, the level-start box waits for a click first and the Esc waits in
-# the keyboard buffer, as it did on the PC.
+# Esc ends the game in the next frame of play, and its message stays in
+# the window until a key. If a rock has just taken the ship, the level-start
+# box waits for a click first and the Esc waits in the keyboard buffer, as
+# it did on the PC.
 xdotool key Escape
 for _ in 1 2 3; do
-  ends_within 30 && break
+  text_screen_within 30 && break
   xdotool click 1
 done
+xdotool key space
 wait_end
 
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window's other ways: no display at all, the version banner without a
 # window, freezing while the focus is away or paused, F12, F11 remembered,
-# and the close button.
+# and the close button, which closes at once.
 set -eu
 . "$(dirname "$0")/lib.sh"
 
@@ -89,8 +89,10 @@ xdotool key F11
 xdotool key ctrl+minus ctrl+minus ctrl+equal
 sleep 0.5
 
-# The close button ends the game as quitting does.
+# The close button ends the game as quitting does, and the window goes at
+# once: the player who closed it holds no last message to read.
 "$X11_WINDOW" close "$WID"
+! text_screen_within 100 || fail "the closed window held the message the game ends on"
 wait_end
 [ "$STATUS" -eq 0 ] || fail "closing gave status $STATUS"
 [ "$(tail -n 1 game.out)" = "Thanks for playing! Karvosel, v1.01" ] || fail "closing message: $(tail -n 1 game.out)"

@@ -14,6 +14,14 @@
 //                                            (X0, Y0, W x H) covers: prints
 //                                            the largest departure from
 //                                            H / 200 rows and W / 320 columns
+//   window_probe cells FILE.ppm RRGGBB X0 Y0 W H
+//                                            the 80x25 text screen shown at
+//                                            (X0, Y0, W x H): a line a row,
+//                                            '#' for a cell holding that
+//                                            colour, '.' for one without,
+//                                            blank cells at a line's end left
+//                                            off; only colours that and black
+//                                            on the whole screen, or it fails
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,7 +66,7 @@ bool readSamples(const char* path, std::vector<float>& x) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: window_probe pixels|count|tones|shot ...\n");
+  std::fprintf(stderr, "usage: window_probe pixels|count|tones|shot|coverage|cells ...\n");
   return 2;
 }
 
@@ -188,6 +196,40 @@ int main(int argc, char** argv) {
     if (x0 < 0 || y0 < 0 || w < 320 || h < 200 || x0 + w > shot.w || y0 + h > shot.h) return usage();
     std::printf("rows %.3f columns %.3f\n", worstCoverage(shot, game, x0, y0, w, h, true),
                 worstCoverage(shot, game, x0, y0, w, h, false));
+    return 0;
+  }
+  if (what == "cells" && argc == 8) {
+    Image shot;
+    if (!readPpm(argv[2], shot)) {
+      std::fprintf(stderr, "window_probe: cannot read %s\n", argv[2]);
+      return 1;
+    }
+    const unsigned colour = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 16));
+    const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]), w = std::atoi(argv[6]), h = std::atoi(argv[7]);
+    if (x0 < 0 || y0 < 0 || w < 80 || h < 25 || x0 + w > shot.w || y0 + h > shot.h) return usage();
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x = x0; x < x0 + w; ++x) {
+        if (shot.at(x, y) != colour && shot.at(x, y) != 0) {
+          std::fprintf(stderr, "window_probe: (%d, %d) is %06X, neither %06X nor black\n", x, y, shot.at(x, y), colour);
+          return 1;
+        }
+      }
+    }
+    // A cell's top and bottom pixel rows are left out: a glyph's lowest row
+    // may reach a pixel into the cell below where the rows scale unevenly.
+    for (int row = 0; row < 25; ++row) {
+      std::string line;
+      for (int column = 0; column < 80; ++column) {
+        const int left = x0 + column * w / 80, right = x0 + (column + 1) * w / 80;
+        const int top = y0 + row * h / 25, bottom = y0 + (row + 1) * h / 25;
+        bool lit = false;
+        for (int y = top + 1; y < bottom - 1 && !lit; ++y) {
+          for (int x = left; x < right && !lit; ++x) lit = shot.at(x, y) == colour;
+        }
+        line += lit ? '#' : '.';
+      }
+      std::printf("%s\n", line.substr(0, line.find_last_not_of('.') + 1).c_str());
+    }
     return 0;
   }
   return usage();

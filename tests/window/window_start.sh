@@ -62,7 +62,8 @@ wait_end
 # save at the high-score entry, with the game's message and the same second
 # line. The left button held on Play goes through each level start and
 # fires from a ship that never moves, until the last ship is lost; a key
-# now and then is dropped by play and taken as initials by the entry.
+# now and then is dropped by play, taken as initials by the entry and at
+# last closes the message the game ends on.
 # The table holds only scores below nothing, so that any game gets in.
 "$KARVOSEL_DAT_TOOL" extract KARVOSEL.DAT parts >/dev/null
 awk '/^#/ { print; next } { print $1, -500 * NR, $3 }' parts/scores.txt >scores.txt

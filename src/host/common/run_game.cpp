@@ -13,14 +13,19 @@
 
 namespace host {
 
-int runGame(pc::Host& host, const std::string& dataFile, const Options& options) {
-  if (!wantsDemo(options)) return runGame(host, dataFile, options.mode);
+int runGame(pc::Host& host, const std::string& dataFile, const Options& options, const AtEnd& atEnd) {
+  if (!wantsDemo(options)) {
+    const int status = runGame(host, dataFile, options.mode);
+    if (atEnd) atEnd(pc::machine());
+    return status;
+  }
   int refused = 1;
   const auto demo = DemoSession::open(options, dataFile, host, refused);
   if (!demo) return refused;
   int status = 1;
   try {
     status = runGame(demo->host(), demo->dataFile(), demo->mode(), &demo->tap());
+    if (atEnd) atEnd(pc::machine());
   } catch (...) {
     demo->finish(std::nullopt);
     pc::powerOff();
@@ -57,7 +62,7 @@ int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std
   // The game's own message is out; the file call that failed, if that is
   // what ended the game, follows it with the file and why.
   if (const auto& failure = pc.clib.fileFailure; status != 0 && failure)
-    std::fprintf(stderr, "%s\n", problemLine(failure->path, failure->reason).c_str());
+    pc::fprintf(stderr, "%s\n", problemLine(failure->path, failure->reason).c_str());
   std::fflush(stderr);
   return status;
 }

@@ -41,15 +41,16 @@ bool FrameLog::save(const std::string& path, std::string& error) const {
 }
 
 int runGameWithFrameLog(WindowHost& window, const std::string& dataFile, const Options& options) {
+  const AtEnd keep = [&window](const pc::Machine& pc) { window.keepLastScreen(pc); };
   const std::string path = envOrEmpty("KARVOSEL_FRAME_LOG");
-  if (path.empty()) return runGame(window, dataFile, options);
+  if (path.empty()) return runGame(window, dataFile, options, keep);
   std::string error;
   if (!sys::canSave(path, error)) {
     sayUnwritten(path, error);
     return 1;
   }
   FrameLog log(window, window.latestRetrace(), Pacer::Clock::now());
-  const int status = runGame(log, dataFile, options);
+  const int status = runGame(log, dataFile, options, keep);
   if (!log.save(path, error)) {
     sayUnwritten(path, error);
     return status != 0 ? status : 1;

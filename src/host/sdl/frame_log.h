@@ -39,7 +39,8 @@ class FrameLog final : public pc::ForwardingHost {
   std::vector<Line> lines_;
 };
 
-// The game in `window`, logged when the environment names a frame log. A
+// The game in `window`, logged when the environment names a frame log, and
+// the screen it ends on kept in the window (WindowHost::keepLastScreen). A
 // log that cannot be written is said on standard error with status 1: one
 // that could not be written from the start before the game plays at all.
 int runGameWithFrameLog(WindowHost& window, const std::string& dataFile, const Options& options);

@@ -49,6 +49,7 @@ int runWindowed(const Options& options) {
     }
     status = window::runGameWithFrameLog(host, data.path, options);
     rememberChanges(options, host.changedSettings());
+    host.holdLastScreen();
   }
   return status;
 }

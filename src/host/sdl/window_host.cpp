@@ -13,6 +13,7 @@
 #include "host/common/run_game.h"
 #include "host/common/tone_gate.h"
 #include "host/sdl/keymap.h"
+#include "host/sdl/last_screen.h"
 #include "host/sdl/screenshot_place.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -58,6 +59,26 @@ WindowHost::~WindowHost() {
 
 void WindowHost::videoMode(pc::Machine& pc, std::uint8_t mode) {
   if (mode == 0x13) openWindow(pc);
+}
+
+void WindowHost::keepLastScreen(const pc::Machine& pc) {
+  // A window the player closed is gone at once, and a program that never
+  // opened one (the banner, a data file refused) leaves none behind.
+  if (!display_.isOpen() || quitAsked_ || !pc.vga.inTextMode()) return;
+  lastScreen_.resize(static_cast<std::size_t>(pc::kTextWidth) * pc::kTextHeight);
+  pc.vga.textToRgb(lastScreen_.data());
+}
+
+void WindowHost::holdLastScreen() {
+  if (lastScreen_.empty()) return;
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  window::holdLastScreen(display_.window(), lastScreen_, options_.aspect,
+                         scalingNamed(options_.scaling).value_or(Scaling::even));
+}
+
+void WindowHost::quitFromDesktop() {
+  quitAsked_ = true;
+  pc::requestQuit();
 }
 
 void WindowHost::openWindow(pc::Machine& pc) {
@@ -193,7 +214,7 @@ bool WindowHost::pumpEvents(pc::Machine& pc, bool fromDisplay) {
 
 void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: pc::requestQuit();
+    case SDL_QUIT: quitFromDesktop();
     case SDL_WINDOWEVENT: windowEvent(pc, e.window); break;
     case SDL_KEYDOWN: keyDown(pc, e.key); break;
     case SDL_KEYUP: pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState()); break;
@@ -221,7 +242,7 @@ void WindowHost::windowEvent(pc::Machine& pc, const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: setFocus(pc, true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: setFocus(pc, false); break;
-    case SDL_WINDOWEVENT_CLOSE: pc::requestQuit();
+    case SDL_WINDOWEVENT_CLOSE: quitFromDesktop();
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:

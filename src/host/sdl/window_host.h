@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/common/button_latch.h"
 #include "host/common/config_file.h"
@@ -50,6 +51,12 @@ class WindowHost final : public pc::Host {
   void beforeOpen(std::function<void()> f) { beforeOpen_ = std::move(f); }
   void whenOpen(std::function<void()> f) { whenOpen_ = std::move(f); }
 
+  // The PC as the program left it: a text screen that the game ended on in
+  // the open window is kept for holdLastScreen.
+  void keepLastScreen(const pc::Machine& pc);
+  // Shows the kept text screen until the player has read it, if any.
+  void holdLastScreen();
+
   // The settings the player changed, to be remembered.
   const ChangedSettings& changedSettings() const { return changed_; }
   // The latest retrace's moments, for whoever measures the pacing.
@@ -59,6 +66,8 @@ class WindowHost final : public pc::Host {
   using Clock = Pacer::Clock;
 
   void openWindow(pc::Machine& pc);
+  // The window closed, or the desktop asked the program to end.
+  [[noreturn]] void quitFromDesktop();
   // Shows the display at retrace `frame` if it changed; returns the moment
   // the retrace came on the host's clock.
   Clock::time_point present(pc::Machine& pc, pc::Frame frame);
@@ -119,6 +128,8 @@ class WindowHost final : public pc::Host {
   std::function<void()> beforeOpen_;
   std::function<void()> whenOpen_;
   RetraceMoment latestRetrace_;
+  bool quitAsked_ = false;  // the desktop asked the window to go
+  std::vector<std::uint32_t> lastScreen_;
 };
 
 }  // namespace host::window
