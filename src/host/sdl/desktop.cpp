@@ -2,10 +2,16 @@
 #include "host/sdl/desktop.h"
 
 #include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XI2.h>
+#endif
 
 namespace host::window {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 // A manager that died leaves its window's id behind: asking about a
@@ -46,5 +52,33 @@ bool hasWindowManager(SDL_Window* window) {
   XSetErrorHandler(before);
   return runs;
 }
+
+bool saysPointerMoved(const SDL_Event& e) {
+  if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  // SDL listens for XInput 2's motion where the server has it, else for the
+  // core protocol's. Only the event's kind is read: by now SDL has let go
+  // of an XInput 2 event's data.
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  return x.type == MotionNotify || (x.type == GenericEvent && x.xcookie.evtype == XI_Motion);
+}
+
+std::optional<Place> pointerInWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  Window root = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned buttons = 0;
+  if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y, &buttons))
+    return std::nullopt;
+  return Place{x, y};
+}
+
+#else
+// An SDL built without X has no such desktop to ask.
+bool hasWindowManager(SDL_Window*) { return true; }
+bool saysPointerMoved(const SDL_Event&) { return false; }
+std::optional<Place> pointerInWindow(SDL_Window*) { return std::nullopt; }
+#endif
 
 }  // namespace host::window
