@@ -6,9 +6,9 @@
 #   scripts/setup.sh --web    also what the page needs
 set -euo pipefail
 
-packages=(cmake g++ make libpng-dev libsdl2-dev libcli11-dev)
+packages=(cmake g++ make libpng-dev libsdl2-dev libx11-dev libcli11-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps libx11-dev imagemagick netpbm sox strace clang libclang-rt-14-dev libbenchmark-dev valgrind clang-format clang-tidy)
+  packages+=(libgtest-dev libgmock-dev xvfb xdotool x11-apps x11-utils openbox imagemagick netpbm sox strace clang libclang-rt-14-dev libbenchmark-dev valgrind clang-format clang-tidy)
 fi
 if [[ "${1:-}" == "--tests" || "${1:-}" == "--web" ]]; then
   # The page: its build (its icon made with icotool), and the browser and

@@ -33,8 +33,10 @@ export XDG_CONFIG_HOME="$WORK_DIR/config" XDG_DATA_HOME="$WORK_DIR/data"
 
 XVFB_PID=
 GAME_PID=
+WM_PID=
 cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -49,16 +51,42 @@ fail() {
 
 # Xvfb writes its display number and a newline once it takes clients: the
 # tests wait for the whole line (display 10 and up is more than one byte),
-# for as long as the server lives. It never resets when its last client
-# goes, so that a game started right after another finds it answering.
+# for as long as the server lives. The screen is 1024x768 unless $1 says. It
+# never resets when its last client goes, so that a game started right after
+# another finds it answering.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>display.txt 2>xvfb.err &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>display.txt 2>xvfb.err &
   XVFB_PID=$!
   until [ "$(tail -c 1 display.txt 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; do
     kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 xvfb.err)"
     sleep 0.1
   done
   export DISPLAY=":$(tr -d '\n' <display.txt)"
+}
+
+# A window manager on the server: $1 = bare leaves it without one, openbox
+# starts Debian's openbox and waits until it looks after windows.
+start_desktop() {
+  case $1 in
+    bare) return 0 ;;
+    openbox) ;;
+    *) fail "no desktop named $1" ;;
+  esac
+  for tool in openbox xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  openbox --sm-disable >openbox.out 2>&1 &
+  WM_PID=$!
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(tail -n 3 openbox.out)"
+    sleep 0.1
+  done
+}
+
+# The window's place and size on the screen, as X Y W H.
+geometry() {
+  xwininfo -id "$WID" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }'
 }
 
 # The way the README measures and CI runs: software drawing, and SDL's

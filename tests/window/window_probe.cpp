@@ -6,6 +6,11 @@
 //   window_probe pixels FILE.ppm X,Y ...     one RRGGBB line for each place
 //   window_probe count FILE.ppm RRGGBB X0 Y0 X1 Y1
 //                                            pixels of that colour in the box
+//   window_probe bounds FILE.ppm X0 Y0 X1 Y1 [RRGGBB]
+//                                            the smallest box holding every
+//                                            pixel but black (or every pixel
+//                                            of that colour) in that box, as
+//                                            X Y W H ("none" for none)
 //   window_probe tones FILE.raw RATE         one line per tone
 //   window_probe shot FILE.raw RATE          checks the nine tones of a shot
 //   window_probe coverage CAPTURE.ppm GAME.ppm X0 Y0 W H
@@ -66,7 +71,8 @@ bool readSamples(const char* path, std::vector<float>& x) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: window_probe pixels|count|tones|shot|coverage|cells ...\n");
+  std::fprintf(stderr, "usage: window_probe pixels|count|bounds|tones|shot|coverage|cells ...
+");
   return 2;
 }
 
@@ -148,7 +154,7 @@ double worstCoverage(const Image& shot, const Image& game, int x0, int y0, int w
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string what = argv[1];
-  if (what == "pixels" || what == "count") {
+  if (what == "pixels" || what == "count" || what == "bounds") {
     Image img;
     if (!readPpm(argv[2], img)) {
       std::fprintf(stderr, "window_probe: cannot read %s\n", argv[2]);
@@ -163,6 +169,23 @@ int main(int argc, char** argv) {
         }
         std::printf("%06X\n", img.at(x, y));
       }
+      return 0;
+    }
+    if (what == "bounds") {
+      if (argc != 7 && argc != 8) return usage();
+      const bool anyColour = argc == 7;
+      const unsigned colour = anyColour ? 0 : static_cast<unsigned>(std::strtoul(argv[7], nullptr, 16));
+      const int x0 = std::max(std::atoi(argv[3]), 0), y0 = std::max(std::atoi(argv[4]), 0);
+      const int x1 = std::min(std::atoi(argv[5]), img.w - 1), y1 = std::min(std::atoi(argv[6]), img.h - 1);
+      int left = x1 + 1, right = -1, top = y1 + 1, bottom = -1;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          if (anyColour ? img.at(x, y) != 0 : img.at(x, y) == colour) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      if (right < 0) std::printf("none\n");
+      else std::printf("%d %d %d %d\n", left, top, right - left + 1, bottom - top + 1);
       return 0;
     }
     if (argc != 8) return usage();

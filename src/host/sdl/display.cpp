@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/sdl/badge.h"
+#include "host/sdl/desktop.h"
 #include "host/sdl/icon.h"
 #include "pc/vga.h"
 
@@ -70,13 +71,17 @@ bool Display::open(std::string& error) {
     scale = most;
   }
   const Size size = windowSize(scale, settings_.aspect);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Hidden until it has its place: full screen is asked for in a way that
+  // depends on whether a window manager runs.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow("Karvosel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
   if (!window_) {
     error = sdlError("cannot open a window");
     return false;
   }
+  managed_ = hasWindowManager(window_);
+  if (settings_.fullscreen) setFullscreen(true);
+  SDL_ShowWindow(window_);
   std::vector<std::uint32_t> icon = iconPixels(kIconScale);
   const int iconSize = kIconArtSize * kIconScale;
   if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), iconSize, iconSize, 32, iconSize * 4,
@@ -239,9 +244,37 @@ void Display::renderGpu() {
 
 void Display::toggleFullscreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  setFullscreen(!isFullscreen());
   redraw();
+}
+
+bool Display::isFullscreen() const {
+  if (!window_) return false;
+  return managed_ ? (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 : covering_;
+}
+
+void Display::setFullscreen(bool on) {
+  if (managed_) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // Nobody would act on SDL's request, yet SDL would take the window for
+  // the screen's size and draw for it: the window itself is made to cover
+  // the screen, and the size it then has comes back as for any resize.
+  if (on == covering_) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen{0, 0, windowed_.w, windowed_.h};
+    SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_RaiseWindow(window_);
+  } else {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  covering_ = on;
 }
 
 void Display::setTitle(const std::string& title) {

@@ -46,7 +46,7 @@ class Display {
   // A label over the picture ("" for none).
   void setBadge(const std::string& text);
   void toggleFullscreen();
-  bool isFullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  bool isFullscreen() const;
   void setTitle(const std::string& title);
 
   // The picture's place in window coordinates, which mouse motion is in.
@@ -54,6 +54,7 @@ class Display {
 
  private:
   bool openGpu(bool mustBeHardware);
+  void setFullscreen(bool on);
   // Draws the picture; with `changed`, only those of its rows.
   void render(const std::vector<RowChange>* changed = nullptr);
   void renderSoftware(const std::vector<RowChange>* changed);
@@ -67,6 +68,11 @@ class Display {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // none: the window's own surface
   SDL_Texture* texture_ = nullptr;
+  // Without a window manager full screen is the window moved and sized to
+  // cover the screen, and back to where it was.
+  bool managed_ = true;
+  bool covering_ = false;
+  SDL_Rect windowed_{};
   Rect placed_{};
   bool wholeWindow_ = true;  // the bars round the picture need drawing too
   Scaler scaler_;

@@ -12,6 +12,7 @@
 #include "host/common/hand_motion.h"
 #include "host/common/run_game.h"
 #include "host/common/tone_gate.h"
+#include "host/sdl/desktop.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/last_screen.h"
 #include "host/sdl/screenshot_place.h"
@@ -91,6 +92,8 @@ void WindowHost::openWindow(pc::Machine& pc) {
   if (whenOpen_) whenOpen_();
   displayQuiet_ = false;
   waiter_.attach(display_.window());
+  // The desktop's own events tell of a pointer moved to a place.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   updateMouseScale();
   if (!options_.mute) sound_.open(options_.volume, pc.now());
   // The clock waits for the focus, which the window manager gives soon.
@@ -199,10 +202,13 @@ bool WindowHost::pumpEvents(pc::Machine& pc, bool fromDisplay) {
   }
   bool any = false;
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    handle(pc, e);
-    any = true;
-  }
+  do {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      handle(pc, e);
+      any = true;
+    }
+    // Asking reads the display: what came with the answer is taken too.
+  } while (trail_.wantsPlace() && followPointer(pc));
   buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
   if (titleFlashed_ && Clock::now() >= titleUntil_) {
     display_.setTitle(plainTitle());
@@ -227,7 +233,11 @@ void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       lastMotion_ = Clock::now();
+      if (e.motion.xrel != 0 || e.motion.yrel != 0) trail_.relativeMotion();
       if (!frozen() && SDL_GetRelativeMouseMode()) motion(pc, e.motion.xrel, e.motion.yrel);
+      break;
+    case SDL_SYSWMEVENT:
+      if (saysPointerMoved(e)) trail_.pointerMoved();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: button(pc, e.button.button, e.type == SDL_MOUSEBUTTONDOWN); break;
@@ -277,6 +287,8 @@ void WindowHost::applyFreeze(pc::Machine& pc) {
   else pacer_.thaw(now);
   SDL_SetRelativeMouseMode(still ? SDL_FALSE : SDL_TRUE);
   if (!still) mickeys_.clearFractions();
+  // Where the pointer went meanwhile is no motion of the game's.
+  trail_.forget();
   sound_.pause(still);
   if (still) buttons_.releaseHeld(pc.mouse);
   const bool shown = still && everFocused_;
@@ -317,6 +329,22 @@ void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
 void WindowHost::motion(pc::Machine& pc, int dx, int dy) {
   const Mickeys m = mickeys_.add(dx, dy);
   moveHand(pc.mouse, m.dx, m.dy);
+}
+
+bool WindowHost::followPointer(pc::Machine& pc) {
+  const std::optional<Place> at = pointerInWindow(display_.window());
+  if (!at) {
+    trail_.forget();
+    return false;
+  }
+  const Motion m = trail_.place(*at);
+  if (m.dx != 0 || m.dy != 0) {
+    lastMotion_ = Clock::now();
+    if (!frozen() && SDL_GetRelativeMouseMode()) motion(pc, m.dx, m.dy);
+  }
+  SDL_PumpEvents();
+  lastRead_ = Clock::now();
+  return true;
 }
 
 void WindowHost::button(pc::Machine&, Uint8 which, bool down) {

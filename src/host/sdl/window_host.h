@@ -19,6 +19,7 @@
 #include "host/common/mickeys.h"
 #include "host/common/options.h"
 #include "host/common/pacer.h"
+#include "host/common/pointer_trail.h"
 #include "host/sdl/display.h"
 #include "host/sdl/event_wait.h"
 #include "host/sdl/picture_cache.h"
@@ -81,6 +82,9 @@ class WindowHost final : public pc::Host {
   void windowEvent(pc::Machine& pc, const SDL_WindowEvent& e);
   void keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e);
   void motion(pc::Machine& pc, int dx, int dy);
+  // Asks where the pointer is after a move no mouse made, and counts the
+  // change as motion; false when the desktop does not say.
+  bool followPointer(pc::Machine& pc);
   void button(pc::Machine& pc, Uint8 which, bool down);
   void setFocus(pc::Machine& pc, bool focused);
   void togglePause(pc::Machine& pc);
@@ -108,6 +112,7 @@ class WindowHost final : public pc::Host {
   Pacer pacer_;
   EventWaiter waiter_;
   MickeyCounter mickeys_;
+  PointerTrail trail_;
   ButtonLatch buttons_;
   bool focused_ = false;
   bool everFocused_ = false;  // before the first focus the game just waits
