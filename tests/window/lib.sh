@@ -11,11 +11,14 @@ for tool in Xvfb xdotool; do
     exit 77
   fi
 done
-# ImageMagick's own import; another program of that name may come first.
+# ImageMagick's own import and convert; other programs of those names may
+# come first. xwd takes a window's pixels (x11-apps).
 IMPORT=/usr/bin/import
 [ -x "$IMPORT" ] || IMPORT=$(command -v import || true)
-if [ -z "$IMPORT" ]; then
-  echo "SKIP: ImageMagick's import is not installed"
+CONVERT=/usr/bin/convert
+[ -x "$CONVERT" ] || CONVERT=$(command -v convert || true)
+if [ -z "$IMPORT" ] || [ -z "$CONVERT" ] || ! command -v xwd >/dev/null; then
+  echo "SKIP: ImageMagick's import and convert, or xwd, are not installed"
   exit 77
 fi
 
@@ -126,7 +129,11 @@ wait_end() {
 }
 
 # The window's content, as the player sees it.
-capture() { "$IMPORT" -window "$WID" -depth 8 "ppm:$1"; }
+# xwd fails on a window that has gone; ImageMagick's import would wait for
+# a click to pick another.
+capture() {
+  xwd -silent -id "$WID" >capture.xwd && "$CONVERT" xwd:capture.xwd +set comment -depth 8 "ppm:$1"
+}
 
 # The window pixel at the middle of game pixel (x, y), for --scale 2 with
 # the 4:3 picture (640x480: each game pixel 2 wide, 2.4 high).

@@ -71,8 +71,7 @@ bool readSamples(const char* path, std::vector<float>& x) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: window_probe pixels|count|bounds|tones|shot|coverage|cells ...
-");
+  std::fprintf(stderr, "usage: window_probe pixels|count|bounds|tones|shot|coverage|cells ...\n");
   return 2;
 }
 

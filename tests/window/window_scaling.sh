@@ -15,7 +15,7 @@ look() {
   shift
   start_game --scale 3 --data KARVOSEL.DAT "$@"
   wait_still "the intro"
-  "$IMPORT" -window "$WID" -depth 8 "ppm:$name.ppm"
+  capture "$name.ppm"
   rm -rf "$XDG_PICTURES_DIR"
   xdotool key F12
   for _ in $(seq 20); do ls "$XDG_PICTURES_DIR"/*.png >/dev/null 2>&1 && break; sleep 0.1; done
