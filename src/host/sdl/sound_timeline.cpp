@@ -33,8 +33,10 @@ void SoundTimeline::renderTo(std::int64_t sample) {
   cursor_ = sample;
 }
 
-void SoundTimeline::keepQueue() {
-  if (!synth_.resting()) return;
+void SoundTimeline::keepQueue(pc::Micros now) {
+  // Late frames shorten the queue for a while, and the game catches up; a
+  // rest between tones must keep its length through that.
+  if (silentFor(now) < kSlipAfter) return;
   const auto queued = static_cast<std::int64_t>(queue_.queued());
   const std::int64_t shift = static_cast<std::int64_t>(rate_) * kLeadMs / 1000 - queued;
   if (std::abs(shift) > static_cast<std::int64_t>(rate_) * kSlackMs / 1000) sampleBase_ += shift;
@@ -52,7 +54,7 @@ void SoundTimeline::gate(pc::Micros now, std::uint16_t divisor) {
 
 void SoundTimeline::fillUntil(pc::Micros now, pc::Micros t) {
   renderTo(sampleAt(now));
-  keepQueue();
+  keepQueue(now);
   renderTo(sampleAt(t));
 }
 

@@ -2,9 +2,9 @@
 // The speaker's samples on a timeline of the virtual clock, made ahead of a
 // device that plays them in its own time: the gate opens and closes at the
 // sample of the moment it did, so each tone lasts exactly as long as it did
-// on the PC. While the speaker is silent the timeline may slip to keep the
+// on the PC. After a real silence the timeline may slip to keep the
 // device's queue near its target, which absorbs the difference between the
-// sound card's clock and the host's.
+// sound card's clock and the host's (and the time a stalled machine lost).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +32,11 @@ class SoundTimeline {
   // may wander from that before the silent timeline is moved.
   static constexpr int kLeadMs = 40;
   static constexpr int kSlackMs = 15;
+  // The timeline slips only after this much silence. The shot's chirp rests
+  // about 4 ms between its tones (what a frame leaves after a 10 ms tone),
+  // and a slip there would open a hole in it; the quickest shots still
+  // leave over 100 ms of silence between two chirps, time enough to slip.
+  static constexpr pc::Micros kSlipAfter = 50000;
 
   // A timeline that starts at virtual time `now` after the lead of silence,
   // so that a tone at `now` plays as soon as it would on an open device.
@@ -51,7 +56,7 @@ class SoundTimeline {
  private:
   std::int64_t sampleAt(pc::Micros t) const;
   void renderTo(std::int64_t sample);
-  void keepQueue();
+  void keepQueue(pc::Micros now);
 
   SampleQueue& queue_;
   int rate_;
