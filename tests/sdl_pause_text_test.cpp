@@ -27,7 +27,7 @@ using playtest::tailBytes;
 // through the pause rule, a key through the shortcuts.
 class PauseText : public testpc::PcTest {
  protected:
-  void typeAt(pc::Frame f, std::string text) {
+  void typeAt(pc::Frame f, const std::string& text) {
     host.at(f, [this, text](pc::Machine& m) {
       if (host::window::isPauseText(text, m.waitingForKeys())) {
         ++pauses;
@@ -50,8 +50,8 @@ class PauseText : public testpc::PcTest {
 
 TEST_F(PauseText, TheEntryTakesEitherPAsInitialsAndThePauseKeyStillPauses) {
   std::vector<playtest::TailEntry> table = {{"AAA", 100, '5'}, {"BBB", 90, '4'}, {"CCC", 80, '3'},
-                                                 {"DDD", 70, '3'},  {"EEE", 60, '2'}, {"FFF", 50, '2'},
-                                                 {"GGG", 40, '2'},  {"HHH", 30, '1'}, {"III", 20, '1'}};
+                                            {"DDD", 70, '3'},  {"EEE", 60, '2'}, {"FFF", 50, '2'},
+                                            {"GGG", 40, '2'},  {"HHH", 30, '1'}, {"III", 20, '1'}};
   table.push_back({"JJJ", 10, '1'});
   const playtest::TestArchive archive(tailBytes(table));
   archive.use();
