@@ -259,10 +259,13 @@
   window.addEventListener('focus', showStart);
   window.addEventListener('blur', showStart);
   document.addEventListener('visibilitychange', showStart);
-  // Port: P (lower case) and the Pause key freeze the game as in the window;
-  // a capital P is still typed. Taken before the game's own key listener.
+  // Port: p (lower case) and the Pause key freeze the game as in the window;
+  // a capital P is still typed, and so is p while the game waits for keys
+  // alone (the high-score entry, the win's last key). Taken before the
+  // game's own key listener.
   window.addEventListener('keydown', (e) => {
     if (!started || headless || e.ctrlKey || e.altKey || e.metaKey || (e.key !== 'p' && e.key !== 'Pause')) return;
+    if (e.key === 'p' && !paused && Module._karvosel_waiting_for_keys()) return;
     e.preventDefault();
     e.stopImmediatePropagation();
     if (e.repeat) return;

@@ -2,6 +2,7 @@
 #include "pc/machine.h"
 
 #include <memory>
+#include <utility>
 
 #include "pc/dos.h"
 
@@ -23,6 +24,7 @@ void Machine::advanceTo(Micros t) {
     if (at > t) break;
     host_.waitUntil(*this, at);
     now_ = at;
+    askedLastFrame_ = std::exchange(askedThisFrame_, 0);
     host_.retrace(*this, next);
   }
   if (t > now_) {
@@ -33,8 +35,14 @@ void Machine::advanceTo(Micros t) {
 
 void Machine::idle() { advanceTo(nextRetraceEdge(now_)); }
 
+void Machine::asked(InputPoll poll) {
+  const bool ofMouse = poll == InputPoll::mouseState || poll == InputPoll::mouseMotion;
+  askedThisFrame_ |= ofMouse ? kAskedMouse : kAskedKeys;
+}
+
 template <class Live>
 std::uint64_t Machine::answer(InputPoll poll, Live live) {
+  asked(poll);
   if (tap_) {
     if (const auto replayed = tap_->replay(poll)) return *replayed;
   }
@@ -51,14 +59,21 @@ std::uint64_t Machine::answerWhenReady(InputPoll poll, Ready ready, Take take) {
   if (tap_) {
     if (const auto replayed = tap_->replay(poll)) {
       if (*replayed == kNeverAnswered) {
-        while (true) idle();
+        while (true) {
+          asked(poll);
+          idle();
+        }
       }
-      for (std::uint64_t edges = *replayed >> kWaitedShift; edges > 0; --edges) idle();
+      for (std::uint64_t edges = *replayed >> kWaitedShift; edges > 0; --edges) {
+        asked(poll);
+        idle();
+      }
       return *replayed & 0xFFFF;
     }
   }
   std::uint64_t edges = 0;
   for (;; ++edges) {
+    asked(poll);
     host_.beforeInput(*this);
     if (ready()) break;
     idle();

@@ -50,6 +50,12 @@ class Machine {
   bool kbhit();
   int getch();
 
+  // Whether the program waits for keys: in the latest whole frame it asked
+  // the keyboard (a key test or read, kbhit, getch) and never the mouse
+  // driver. A front end may then hand it every key, even one
+  // it keeps for itself otherwise.
+  bool waitingForKeys() const { return askedLastFrame_ == kAskedKeys; }
+
   // Demos: every input answer goes through the tap when one is set.
   void setInputTap(InputTap* tap) { tap_ = tap; }
 
@@ -69,6 +75,7 @@ class Machine {
   void int16(Regs& r);
   void int33(Regs& r);
   void toneEnded(const std::optional<Tone>& t);
+  void asked(InputPoll poll);
   template <class Live>
   std::uint64_t answer(InputPoll poll, Live live);
   template <class Ready, class Take>
@@ -80,6 +87,10 @@ class Machine {
   Micros now_ = 0;
   int pendingScan_ = -1;
   bool started_ = false;
+  // The devices the program asked in this frame and in the one before.
+  static constexpr std::uint8_t kAskedKeys = 1, kAskedMouse = 2;
+  std::uint8_t askedThisFrame_ = 0;
+  std::uint8_t askedLastFrame_ = 0;
 };
 
 // The powered-on PC that the game's ports and interrupts reach.

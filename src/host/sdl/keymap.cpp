@@ -18,9 +18,12 @@ Shortcut shortcutFor(SDL_Keycode key, Uint16 mod) {
   return Shortcut::none;
 }
 
-// Port: a lower-case p pauses instead of reaching the game; a capital P
-// still types, so any initials can be entered.
-bool isPauseText(std::string_view text) { return text == "p"; }
+// Port: a lower-case p pauses instead of reaching the game, but not while
+// the game waits for keys alone (the PC saw it ask the keyboard and not the
+// mouse through a whole frame: the high-score entry, the win's last key),
+// where it is typed; a capital P is always typed, the Pause key always
+// pauses.
+bool isPauseText(std::string_view text, bool gameWaitsForKeys) { return text == "p" && !gameWaitsForKeys; }
 
 std::optional<pc::Keystroke> keystrokeForKey(SDL_Keycode key, Uint16 mod) {
   if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;

@@ -25,8 +25,9 @@ Shortcut shortcutFor(SDL_Keycode key, Uint16 mod);
 // held.
 std::optional<pc::Keystroke> keystrokeForKey(SDL_Keycode key, Uint16 mod);
 
-// Whether typed text is the pause key's letter.
-bool isPauseText(std::string_view text);
+// Whether typed text pauses the game, which may be waiting for keys alone
+// (pc::Machine::waitingForKeys).
+bool isPauseText(std::string_view text, bool gameWaitsForKeys);
 
 // The keystrokes of text typed (UTF-8); characters outside printable ASCII
 // are dropped.

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker through SDL audio. Samples are made on the game's thread,
-// ahead of the device by a little, on a timeline of the virtual clock: the
-// gate opens and closes at the sample of the moment it did, so each tone
-// lasts exactly as long as it did on the PC. While the speaker is silent the
-// timeline may slip to keep the device's queue near its target, which
-// absorbs the difference between the sound card's clock and the host's.
-// In a long silence the device is closed, and the next tone opens it.
+// ahead of the device by a little, on a timeline of the virtual clock
+// (sound_timeline.h). In a long silence the device is closed, and the next
+// tone opens it.
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-#include "host/sdl/tone_synth.h"
+#include "host/sdl/sound_timeline.h"
 #include "pc/clock.h"
 
 namespace host::window {
@@ -32,7 +29,7 @@ class SoundOut {
   // The loudness from now on, 0 to 100.
   void setVolume(int volume);
   void close();
-  bool active() const { return device_ != 0 || asleep_; }
+  bool active() const { return device_.id != 0 || asleep_; }
   bool asleep() const { return asleep_; }
 
   // The speaker's gate at virtual time `now`: 0 closes it, a divisor opens
@@ -46,27 +43,25 @@ class SoundOut {
   void deviceRemoved(SDL_AudioDeviceID id);
 
  private:
+  // SDL's queue of the open device.
+  class DeviceQueue final : public SampleQueue {
+   public:
+    void push(const float* samples, std::size_t n) override;
+    std::size_t queued() const override;
+    SDL_AudioDeviceID id = 0;
+  };
+
   bool openDevice(pc::Micros now);
   void sleep();
-  std::int64_t sampleAt(pc::Micros t) const;
-  void renderTo(std::int64_t sample);
-  void keepQueue();
   void warn(const char* what, const char* why);
 
-  SDL_AudioDeviceID device_ = 0;
+  DeviceQueue device_;
   bool subsystem_ = false;
   bool warned_ = false;
   bool asleep_ = false;
   bool paused_ = false;
   int volume_ = 0;
-  pc::Micros quietSince_ = 0;  // the gate last closed
-  int rate_ = 0;
-  std::optional<ToneSynth> synth_;
-  // Sample `sampleBase_` belongs to virtual time `virtualBase_`.
-  pc::Micros virtualBase_ = 0;
-  std::int64_t sampleBase_ = 0;
-  std::int64_t cursor_ = 0;  // samples made so far
-  std::vector<float> buffer_;
+  std::optional<SoundTimeline> timeline_;
 };
 
 }  // namespace host::window

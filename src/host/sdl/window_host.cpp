@@ -225,7 +225,8 @@ void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
     case SDL_KEYDOWN: keyDown(pc, e.key); break;
     case SDL_KEYUP: pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState()); break;
     case SDL_TEXTINPUT:
-      if (focused_ && isPauseText(e.text.text)) {
+      // While paused the game takes no keys: its letter goes on.
+      if (focused_ && isPauseText(e.text.text, !paused_ && pc.waitingForKeys())) {
         togglePause(pc);
       } else if (!frozen() && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
         for (const pc::Keystroke& k : keystrokesForText(e.text.text)) pc.keyboard.push(k);
@@ -273,8 +274,8 @@ void WindowHost::setFocus(pc::Machine& pc, bool focused) {
   applyFreeze(pc);
 }
 
-// Port: the DOS game had no pause; P and Pause freeze the clock as losing
-// the focus does, and the game never knows.
+// Port: the DOS game had no pause; p (as isPauseText says) and Pause freeze
+// the clock as losing the focus does, and the game never knows.
 void WindowHost::togglePause(pc::Machine& pc) {
   paused_ = !paused_;
   applyFreeze(pc);

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "pc/dos.h"
+#include "pc/machine.h"
 #include "res/rledat_layout.h"
 
 // The page's side lives in web/page.js as `Module.page`.
@@ -27,6 +29,11 @@ EM_JS(void, karvosel_page_ended, (int status), { Module.page.ended(status); });
 // The page keeps the high-score table, the data file's last bytes, in the
 // browser's storage, and asks the program how many they are.
 extern "C" EMSCRIPTEN_KEEPALIVE int karvosel_score_tail_bytes() { return static_cast<int>(rledat::kScoreTailBytes); }
+
+// The page's pause letter is typed while the game waits for keys alone.
+extern "C" EMSCRIPTEN_KEEPALIVE int karvosel_waiting_for_keys() {
+  return pc::poweredOn() && pc::machine().waitingForKeys() ? 1 : 0;
+}
 
 namespace host::web {
 
