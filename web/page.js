@@ -324,7 +324,6 @@
   // the pointer free, Esc is the game's.
   window.addEventListener('keydown', (e) => {
     if (e.key !== 'Escape' || headless || (!document.pointerLockElement && state() !== 0)) return;
-    e.preventDefault();
     e.stopImmediatePropagation();
     if (document.pointerLockElement) document.exitPointerLock();
   }, true);
