@@ -46,6 +46,10 @@ void WebHost::setState(pc::Machine& pc, PageState state) {
   buttons_.releaseHeld(pc.mouse);
 }
 
+void WebHost::deliverButtons(pc::Machine& pc) {
+  buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
+}
+
 void WebHost::pump(pc::Machine& pc) {
   const PageState state = pageState();
   // Ended as a closed window ends the game, once: the game's own way out
@@ -64,7 +68,7 @@ void WebHost::pump(pc::Machine& pc) {
     moveHand(pc.mouse, m.dx, m.dy);
   }
   for (const auto& [bit, down] : in.buttons) buttons_.press(bit, down);
-  buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
+  deliverButtons(pc);
   for (const pc::Keystroke& k : in.keys) pc.keyboard.push(k);
   pc.keyboard.shiftFlags = in.shiftFlags;
 }
@@ -98,7 +102,7 @@ void WebHost::beforeInput(pc::Machine& pc) {
   if (!input_.listening() || !pageTakeClick()) return;
   buttons_.press(0, true);
   buttons_.press(0, false);
-  buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
+  deliverButtons(pc);
 }
 
 void WebHost::retrace(pc::Machine& pc, pc::Frame frame) {

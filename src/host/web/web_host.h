@@ -36,6 +36,7 @@ class WebHost final : public pc::Host {
  private:
   using Clock = Pacer::Clock;
   void pump(pc::Machine& pc);
+  void deliverButtons(pc::Machine& pc);
   void setState(pc::Machine& pc, PageState state);
 
   PageInput input_;
