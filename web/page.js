@@ -12,53 +12,60 @@
 //   ?headless&demo=N  replay a demo headless and say whether it kept sync
 //   ?data=URL         another data file (default KARVOSEL.DAT beside the page)
 //   ?record           record the game played into a demo (for tests)
+//
+// Every run of the program is a fresh instance of the compiled WebAssembly,
+// with memory and files of its own: Play again and a demo chosen on the page
+// start one without loading the page again.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
   const scriptUrl = params.get('script');
-  // A shipped demo, by its plain name; any other is refused below.
+  // A shipped demo, by its plain name; any other is refused below. The
+  // page's choice of demo replaces it.
   const demoParam = params.get('demo') || '';
-  const demo = /^[\w-]+$/.test(demoParam) ? demoParam : null;
+  let demo = /^[\w-]+$/.test(demoParam) ? demoParam : null;
   const headless = scriptUrl !== null || params.has('headless');
   const dataUrl = params.get('data') ?? 'KARVOSEL.DAT';
-  // Only a game the player plays keeps its table in the player's storage.
-  // A script or a demo plays the data file's own table, so that it runs the
-  // same on every visit and for every visitor, and never writes the
-  // player's.
-  let keepScores = !headless && demo === null;
   // The program runs in /run with its data file and its demo, as a native
   // run in its own directory would, and leaves its captures there; the
   // script waits in /in.
   const DIR = '/run';
   const DATA = DIR + '/KARVOSEL.DAT';
   const SCRIPT = '/in/script.txt';
-  const DEMO = (demo || 'none') + '.demo';
+  const demoFile = (name) => (name || 'none') + '.demo';
   const SCORES_KEY = 'karvosel.highScores';
+  // The run of the program now on the page (see startRun).
+  let run = null;
   // The high-score table's bytes at the end of the data file: the
   // program's to say, once it has loaded.
-  const tailBytes = () => Module._karvosel_score_tail_bytes();
+  const tailBytes = () => run.module._karvosel_score_tail_bytes();
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d');
   const image = context.createImageData(320, 200);
   const startButton = $('start');
+  const againButton = $('again');
   const message = $('message');
   const printed = [];
 
-  // The game's own options, as on the command line. The mode is one of the
-  // game's letters, never an option of the port.
-  const args = [];
-  if (/^[a-z]$/.test(params.get('mode') || '')) args.push(params.get('mode'));
-  args.push('--data', 'KARVOSEL.DAT');
-  if (scriptUrl !== null) {
-    args.push('--headless', '--script', SCRIPT, '--tone-log', 'tones.log');
-    if (params.get('max-frames')) args.push('--max-frames', params.get('max-frames'));
-  } else if (params.has('headless')) {
-    args.push('--headless');
+  // The game's own options, as on the command line, for a run of this
+  // demo (or none). The mode is one of the game's letters, never an option
+  // of the port.
+  function argsFor(demoName) {
+    const args = [];
+    if (/^[a-z]$/.test(params.get('mode') || '')) args.push(params.get('mode'));
+    args.push('--data', 'KARVOSEL.DAT');
+    if (scriptUrl !== null) {
+      args.push('--headless', '--script', SCRIPT, '--tone-log', 'tones.log');
+      if (params.get('max-frames')) args.push('--max-frames', params.get('max-frames'));
+    } else if (params.has('headless')) {
+      args.push('--headless');
+    }
+    if (demoName) args.push('--playback', demoFile(demoName));
+    else if (params.has('record')) args.push('--record', 'played.demo');
+    return args;
   }
-  if (demo) args.push('--playback', DEMO);
-  else if (params.has('record')) args.push('--record', 'played.demo');
 
   // Port: the page takes its files only from its own site, as the DOS game
   // read its own from its directory: a link cannot hand it a data: or blob:
@@ -89,7 +96,7 @@
   }
   const refused = refusal();
 
-  // Everything the program needs, fetched while the WebAssembly compiles.
+  // Everything a run needs, fetched while the WebAssembly compiles.
   // In same-origin mode a redirect to another site fails as the fetch does.
   async function fetchBytes(what, url) {
     try {
@@ -101,19 +108,30 @@
     }
   }
   // A data file that cannot be fetched is left missing: the game says so
-  // itself, and the page says why after it.
-  let dataFailure = null;
-  const fetched = refused !== null ? null : Promise.all([
-    fetchBytes('the data file', dataUrl).catch((e) => {
-      dataFailure = e.message;
+  // itself, and the page says why after it. Each run fetches afresh, so
+  // that Play again after a failed fetch tries again.
+  function fetchFiles(r) {
+    return Promise.all([
+      fetchBytes('the data file', dataUrl).catch((e) => {
+        r.dataFailure = e.message;
+        return null;
+      }),
+      scriptUrl !== null ? fetchBytes('the script', scriptUrl) : null,
+      r.demo ? fetchBytes('the demo', 'demos/' + encodeURIComponent(r.demo) + '.demo') : null,
+    ]).catch((e) => {
+      stop(e.message);
       return null;
-    }),
-    scriptUrl !== null ? fetchBytes('the script', scriptUrl) : null,
-    demo ? fetchBytes('the demo', 'demos/' + encodeURIComponent(demo) + '.demo') : null,
-  ]).catch((e) => {
-    stop(e.message);
-    return null;
-  });
+    });
+  }
+  // The WebAssembly, compiled once for every run.
+  let compiled = null;
+  function compile() {
+    const url = 'karvosel.wasm';
+    compiled ??= WebAssembly.compileStreaming(fetch(url, { mode: 'same-origin' })).catch(async () =>
+      // A server that names it otherwise than application/wasm.
+      WebAssembly.compile(await (await fetch(url, { mode: 'same-origin' })).arrayBuffer()));
+    return compiled;
+  }
 
   // Port: the high-score table, the last bytes of the data file, kept
   // whole in the browser's storage, since the page's files go with it; a
@@ -128,22 +146,21 @@
       return null;
     }
   }
-  let savedScores = null;
   function saveScores() {
-    if (!keepScores) return;
+    if (!run || !run.keep || !run.module.FS) return;
     let bytes;
     try {
-      bytes = FS.readFile(DATA);
+      bytes = run.module.FS.readFile(DATA);
     } catch (e) {
       return;
     }
     const tail = tailBytes();
     if (bytes.length < tail) return;
     const text = base64(bytes.subarray(bytes.length - tail));
-    if (text === savedScores) return;
+    if (text === run.savedScores) return;
     try {
       localStorage.setItem(SCORES_KEY, text);
-      savedScores = text;
+      run.savedScores = text;
     } catch (e) {
       // Storage refused (private mode, full): the table lasts for this visit.
     }
@@ -243,17 +260,19 @@
   $('mute').addEventListener('change', setVolume);
 
   // Whether the game may run: not while the tab is hidden, and once the
-  // player has started, not while the page has lost the focus. 0 frozen,
-  // 1 running without input (before the first click), 2 playing.
-  let started = false, paused = false;
+  // player has started, not while the page has lost the focus, the pointer
+  // was given back or the page asks a question. 0 frozen, 1 running without
+  // input (before the first click), 2 playing, 3 to end now.
+  let started = false, paused = false, released = false;
   function state() {
-    if (document.hidden || paused) return 0;
+    if (run && run.quitting) return 3;
+    if (document.hidden || paused || released || $('reset-ask').open) return 0;
     if (!started) return 1;
     return document.hasFocus() ? 2 : 0;
   }
   function showStart() {
     const ending = message.hidden === false;
-    startButton.hidden = ending || headless || state() === 2;
+    startButton.hidden = ending || headless || state() >= 2;
     startButton.textContent = paused ? 'Paused: P or a click goes on' : started ? 'Click to continue' : 'Click to play';
   }
   window.addEventListener('focus', showStart);
@@ -265,7 +284,7 @@
   // game's own key listener.
   window.addEventListener('keydown', (e) => {
     if (!started || headless || e.ctrlKey || e.altKey || e.metaKey || (e.key !== 'p' && e.key !== 'Pause')) return;
-    if (e.key === 'p' && !paused && Module._karvosel_waiting_for_keys()) return;
+    if (e.key === 'p' && !paused && run && run.module._karvosel_waiting_for_keys()) return;
     e.preventDefault();
     e.stopImmediatePropagation();
     if (e.repeat) return;
@@ -274,14 +293,53 @@
     if (!paused && canvas.requestPointerLock) canvas.requestPointerLock();
     showStart();
   }, true);
-  startButton.addEventListener('click', () => {
+  // The pointer, for play; a browser that refuses it (too soon after the
+  // player gave it back) leaves the hand free, and a click on the picture
+  // asks again.
+  function lockPointer() {
+    if (!canvas.requestPointerLock) return;
+    const asked = canvas.requestPointerLock();
+    if (asked && asked.catch) asked.catch(() => {});
+  }
+  // The game's own first wait is for a click: the click that starts the
+  // page is given to it (WebHost::beforeInput); one that goes on after a
+  // pause is the page's alone.
+  let clickOwed = false;
+  function begin(owed) {
     started = true;
     paused = false;
+    released = false;
+    clickOwed ||= owed;
     startAudio();
     canvas.focus();
-    if (canvas.requestPointerLock) canvas.requestPointerLock();
+    lockPointer();
+    showStart();
+  }
+  startButton.addEventListener('click', () => begin(!started));
+  againButton.addEventListener('click', () => {
+    startRun();
+    begin(true);
+  });
+  // Port: Esc ended the DOS game wherever it was; the browser's own key for
+  // giving back the pointer is Esc too. The pointer given back pauses the
+  // game as losing the focus does, and the Esc that gave it back never
+  // reaches the game (nor one pressed while the game stands still); with
+  // the pointer free, Esc is the game's.
+  window.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' || headless || (!document.pointerLockElement && state() !== 0)) return;
+    e.stopImmediatePropagation();
+    if (document.pointerLockElement) document.exitPointerLock();
+  }, true);
+  document.addEventListener('pointerlockchange', () => {
+    if (document.pointerLockElement) released = false;
+    else if (started && !paused && run && !run.ended && !headless) released = true;
     showStart();
   });
+  // The wheel steers nothing in the game, and in play it must not move the
+  // picture.
+  window.addEventListener('wheel', (e) => {
+    if (!headless && state() === 2) e.preventDefault();
+  }, { passive: false });
   // The right button raises the shield, not a menu.
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   // The picture and the controls go full screen together, so that the
@@ -291,16 +349,30 @@
     if (document.fullscreenElement) document.exitFullscreen();
     else if (player.requestFullscreen) player.requestFullscreen();
   });
+  // A demo chosen (or play) ends the run on the page and starts one of it;
+  // the address names it, so that a reload shows the same.
   $('demo').value = demo || '';
   $('demo').addEventListener('change', () => {
     const name = $('demo').value;
-    location.search = name ? '?demo=' + encodeURIComponent(name) : '';
+    history.replaceState(null, '', name ? '?demo=' + encodeURIComponent(name) : location.pathname);
+    endRun(() => {
+      demo = name || null;
+      startRun();
+    });
   });
-  // The game's table goes with the page and is never saved again.
+  // Forgetting the table ends a game in progress, so the page asks first.
+  // The run on the page never saves its table again; the next one plays
+  // the data file's own.
   $('reset-scores').addEventListener('click', () => {
-    keepScores = false;
+    $('reset-ask').showModal();
+    showStart();
+  });
+  $('reset-ask').addEventListener('close', showStart);
+  $('reset-ask').addEventListener('submit', (e) => {
+    if (e.submitter?.value !== 'reset') return;
+    if (run) run.keep = false;
     localStorage.removeItem(SCORES_KEY);
-    location.reload();
+    endRun(startRun);
   });
 
   function base64(bytes) {
@@ -309,11 +381,12 @@
     return btoa(text);
   }
   function outputFiles() {
+    const FS = run.module.FS;
     const files = {};
     for (const name of FS.readdir(DIR)) {
       if (name === '.' || name === '..') continue;
       const file = DIR + '/' + name;
-      if (name === 'KARVOSEL.DAT' || name === DEMO || !FS.isFile(FS.stat(file).mode)) continue;
+      if (name === 'KARVOSEL.DAT' || name === demoFile(run.demo) || !FS.isFile(FS.stat(file).mode)) continue;
       files[name] = base64(FS.readFile(file));
     }
     return files;
@@ -333,6 +406,15 @@
     },
     speaker: speaker,
     state: state,
+    takeClick() {
+      const owed = clickOwed;
+      clickOwed = false;
+      return owed ? 1 : 0;
+    },
+    // The program of the run on the page (for tests).
+    get module() {
+      return run && run.module;
+    },
     encodePng(rgba) {
       try {
         const c = document.createElement('canvas');
@@ -350,11 +432,13 @@
     },
     ended(status) {
       saveScores();
+      run.ended = true;
+      if (run.then) return run.then();
       const text = printed.join('\n').trim() || 'The game has ended.';
-      const why = dataFailure ? '\n' + dataFailure : '';
+      const why = run.dataFailure ? '\n' + run.dataFailure : '';
       let data = null;
       try {
-        data = FS.readFile(DATA);
+        data = run.module.FS.readFile(DATA);
       } catch (e) {}
       const tail = tailBytes();
       const result = {
@@ -364,69 +448,132 @@
         highScores: data && data.length >= tail ? base64(data.subarray(data.length - tail)) : null,
         frame: page.frame,
       };
-      showEnd(text + why + '\n\nReload the page to play again.', result);
+      showEnd(text + why, result, !headless);
     },
   };
 
-  // The page's end: its text where the game's picture was, and for tests
-  // what the run left (a status of null: the program never started).
-  function showEnd(text, result) {
-    clearInterval(scoreWatch);
+  // The run's end: its text where the game's picture was, Play again if
+  // `again`, and for tests what the run left (a status of null: the program
+  // never started).
+  function showEnd(text, result, again) {
     if (document.pointerLockElement) document.exitPointerLock();
     message.textContent = text;
     message.hidden = false;
     startButton.hidden = true;
+    againButton.hidden = !again;
     const out = $('run-output');
     out.textContent = JSON.stringify(result);
     out.dataset.status = result.status === null ? 'none' : String(result.status);
   }
   function stop(text) {
-    showEnd(text, { status: null, stopped: text, printed: [], files: {}, highScores: null, frame: -1 });
+    if (run) run.stopped = true;
+    showEnd(text, { status: null, stopped: text, printed: [], files: {}, highScores: null, frame: -1 }, false);
   }
 
   // The game saves its table whenever it rewrites the data file; the page
   // keeps a copy in the browser's storage as soon as it changes.
-  const scoreWatch = setInterval(saveScores, 500);
+  setInterval(saveScores, 500);
   // And at once when the player leaves or hides the page.
   window.addEventListener('pagehide', saveScores);
   document.addEventListener('visibilitychange', saveScores);
 
-  window.Module = {
-    arguments: args,
-    page: page,
-    print: (line) => printed.push(line),
-    printErr: (line) => printed.push(line),
-    onAbort: (what) => {
-      message.textContent = 'The game stopped: ' + what;
-      message.hidden = false;
-    },
-    preRun: [
-      () => {
-        FS.mkdir(DIR);
-        FS.mkdir('/in');
-        FS.chdir(DIR);
-        // Held until the files are in, and for good when the page has
-        // refused one or could not fetch it.
-        addRunDependency('page-files');
-        if (!fetched) return;
-        fetched.then((files) => {
-          if (!files) return;
-          const [data, script, demoBytes] = files;
-          if (data) {
-            const scores = keepScores ? storedScores() : null;
-            if (scores && data.length >= scores.length) data.set(scores, data.length - scores.length);
-            FS.writeFile(DATA, data);
-            const tail = tailBytes();
-            savedScores = data.length >= tail ? base64(data.subarray(data.length - tail)) : null;
-          }
-          if (script) FS.writeFile(SCRIPT, script);
-          if (demoBytes) FS.writeFile(DIR + '/' + DEMO, demoBytes);
-          removeRunDependency('page-files');
-        });
+  // A run: a fresh program of the compiled WebAssembly with its own files.
+  // Port: the DOS program ended and DOS came back; the page's runs follow
+  // one another (Play again, a demo chosen, the scores reset) without the
+  // page being loaded again. Only a game the player plays keeps its table in the player's storage.
+  // A script or a demo plays the data file's own table, so that it runs the
+  // same on every visit and for every visitor, and never writes the
+  // player's.
+  function startRun() {
+    const r = { demo: demo, keep: !headless && demo === null, module: null, savedScores: null, dataFailure: null,
+                ended: false, stopped: false, quitting: false, then: null };
+    run = r;
+    printed.length = 0;
+    page.frame = -1;
+    page.arrow = null;
+    clickOwed = false;
+    if (voice) voice.osc.stop();
+    voice = null;
+    anchor = null;
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    message.hidden = true;
+    againButton.hidden = true;
+    const out = $('run-output');
+    out.textContent = '';
+    delete out.dataset.status;
+    showStart();
+    const fetched = fetchFiles(r);
+    r.module = {
+      arguments: argsFor(r.demo),
+      page: page,
+      print: (line) => printed.push(line),
+      printErr: (line) => printed.push(line),
+      onAbort: (what) => {
+        r.ended = true;
+        if (r.then) return r.then();
+        message.textContent = 'The game stopped: ' + what;
+        message.hidden = false;
+        againButton.hidden = headless;
+        showStart();
       },
-    ],
-  };
+      instantiateWasm: (imports, receive) => {
+        compile().then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm)))
+          .catch((e) => stop(`Could not load the game: ${e.message}.`));
+        return {};
+      },
+      preRun: [
+        (M) => {
+          const FS = M.FS;
+          FS.mkdir(DIR);
+          FS.mkdir('/in');
+          FS.chdir(DIR);
+          // Held until the files are in, and for good when the page has
+          // refused one or could not fetch it.
+          M.addRunDependency('page-files');
+          fetched.then((got) => {
+            if (!got) return;
+            const [data, script, demoBytes] = got;
+            if (data) {
+              const scores = r.keep ? storedScores() : null;
+              if (scores && data.length >= scores.length) data.set(scores, data.length - scores.length);
+              FS.writeFile(DATA, data);
+              const tail = tailBytes();
+              r.savedScores = data.length >= tail ? base64(data.subarray(data.length - tail)) : null;
+            }
+            if (script) FS.writeFile(SCRIPT, script);
+            if (demoBytes) FS.writeFile(DIR + '/' + demoFile(r.demo), demoBytes);
+            M.removeRunDependency('page-files');
+          });
+        },
+      ],
+    };
+    whenLoaded(() => createKarvosel(r.module));
+  }
+  // Ends the run on the page as a closed window ends the game, then `then`.
+  function endRun(then) {
+    if (!run || run.ended || run.stopped) return then();
+    run.then = then;
+    run.quitting = true;
+  }
+  // karvosel.js loads after this script, without holding the page up: its
+  // load is seen on the way down to its element.
+  function whenLoaded(go) {
+    if (window.createKarvosel) return go();
+    const loaded = () => {
+      if (!window.createKarvosel) return;
+      document.removeEventListener('load', loaded, true);
+      go();
+    };
+    document.addEventListener('load', loaded, true);
+  }
+
   window.karvoselPage = page;
   showStart();
-  if (refused !== null) stop(refused);
+  if (refused !== null) {
+    stop(refused);
+  } else {
+    // The first run's files and the WebAssembly, fetched at once.
+    compile();
+    startRun();
+  }
 })();

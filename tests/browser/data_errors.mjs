@@ -32,7 +32,7 @@ try {
     await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
     const shown = await page.$eval('#message', (m) => m.textContent);
     const status = await page.$eval('#run-output', (e) => e.dataset.status);
-    check(want !== '' && shown.startsWith(want + '\n'), `${c.name}: the page says "${shown.split('\n')[0]}" (native "${want}")`);
+    check(want !== '' && (shown + '\n').startsWith(want + '\n'), `${c.name}: the page says "${shown.split('\n')[0]}" (native "${want}")`);
     check(status === String(r.status), `${c.name}: exit status ${status} (native ${r.status})`);
     const stored = await page.evaluate(() => localStorage.getItem('karvosel.highScores'));
     check(stored === null, `${c.name}: the storage holds no table (${stored})`);

@@ -22,11 +22,16 @@ try {
     await context.close();
   }
 
-  // The player's choice on the page, then the click that starts it.
+  // The player's choice on the page, then the click that starts it: the
+  // page is not loaded again, and its address names the demo.
   const { page, context } = await openPage(browser);
   await page.goto(`${server.url}/`);
-  await Promise.all([page.waitForNavigation(), page.select('#demo', 'level1-lost-ship')]);
-  check(new URL(page.url()).searchParams.get('demo') === 'level1-lost-ship', 'the choice opens the demo');
+  await page.waitForFunction(() => window.karvoselPage.frame >= 0, { timeout: 60000 });
+  await page.evaluate(() => (window.firstRun = window.karvoselPage.module));
+  await page.select('#demo', 'level1-lost-ship');
+  await page.waitForFunction(() => window.karvoselPage.module !== window.firstRun, { timeout: 60000 });
+  check(await page.evaluate(() => window.firstRun !== undefined), 'the choice plays on the same page, in a fresh run');
+  check(new URL(page.url()).searchParams.get('demo') === 'level1-lost-ship', 'the address names the demo');
   await page.waitForSelector('#start:not([hidden])');
   await page.click('#start');
   await page.waitForFunction(() => document.getElementById('run-output').dataset.status !== undefined,

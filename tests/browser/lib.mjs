@@ -106,9 +106,9 @@ export async function runInPage(page, url, timeout = 240000) {
 // program loaded in `page` has them.
 export async function scoreTailBytes(page) {
   // The program's exports are there once its WebAssembly has loaded.
-  await page.waitForFunction(() => typeof Module === 'object' && typeof Module._karvosel_score_tail_bytes === 'function',
+  await page.waitForFunction(() => typeof window.karvoselPage.module?._karvosel_score_tail_bytes === 'function',
                              { timeout: 0, polling: 50 });
-  return page.evaluate(() => Module._karvosel_score_tail_bytes());
+  return page.evaluate(() => window.karvoselPage.module._karvosel_score_tail_bytes());
 }
 
 // Runs the native headless program in a fresh directory holding a copy of

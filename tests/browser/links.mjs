@@ -70,8 +70,10 @@ try {
     const status = await page.$eval('#run-output', (e) => e.dataset.status);
     let held = false;
     if (status === 'none') {
-      await page.waitForFunction(() => window.Module.preRun.length === 0, { timeout: 120000, polling: 100 });
-      held = await page.evaluate(() => window.Module.calledRun !== true && window.karvoselPage.frame === -1);
+      // A page that refused a file makes no program at all.
+      await page.waitForFunction(() => !window.karvoselPage.module || window.karvoselPage.module.preRun.length === 0,
+                                 { timeout: 120000, polling: 100 });
+      held = await page.evaluate(() => window.karvoselPage.module?.calledRun !== true && window.karvoselPage.frame === -1);
     }
     const message = await page.$eval('#message', (m) => (m.hidden ? null : m.textContent));
     const start = await page.$eval('#start', (b) => b.hidden);

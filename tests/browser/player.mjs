@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A player's path through the page with real input events: the click that
-// starts, the intro's click, the hand onto Play and its click, play with
+// A player's path through the page with real input events: the one click
+// that starts the page and passes the intro, the hand onto Play and its click, play with
 // the ship moved and firing, Esc. The page records the game as it goes;
 // the native program replays that recording headless and takes its
 // screenshots at the frames of the canvas pictures taken on the way, which
@@ -32,8 +32,9 @@ try {
   check(await page.$eval('#start', (b) => !b.hidden && b.textContent === 'Click to play'), 'the page asks for a click');
   await page.click('#start');
   check(await page.$eval('#start', (b) => b.hidden), 'the click starts the game');
-  // Another tab in front hides the page: the game stands still, and goes on
-  // when the page comes back.
+  // Another tab in front hides the page and takes the pointer back: the
+  // game stands still, and goes on at the click the page asks for when it
+  // comes back.
   const other = await context.newPage();
   await other.bringToFront();
   const hiddenAt = await frame();
@@ -41,10 +42,14 @@ try {
   const hiddenFrames = (await frame()) - hiddenAt;
   await page.bringToFront();
   await other.close();
+  await page.waitForSelector('#start:not([hidden])', { timeout: 10000 }).catch(() => {});
+  const asks = await page.$eval('#start', (b) => !b.hidden && b.textContent === 'Click to continue');
+  await page.click('#start');
   const backAt = await frame();
   await sleep(1000);
-  check(hiddenFrames <= 2 && (await frame()) - backAt >= 20,
-        `a hidden tab stands the game still (${hiddenFrames} frames in 1.5 s hidden) and it goes on when shown`);
+  check(hiddenFrames <= 2 && asks && (await frame()) - backAt >= 20,
+        `a hidden tab stands the game still (${hiddenFrames} frames in 1.5 s hidden), and the click the page ` +
+        'asks for when it is shown goes on');
   const box = await page.$eval('#screen', (c) => {
     const r = c.getBoundingClientRect();
     return { x: r.x, y: r.y, w: r.width, h: r.height };
@@ -76,14 +81,15 @@ try {
   check(pausedFrames <= 2 && pausedSays && (await frame()) - goesOnAt >= 10,
         `P pauses the game (${pausedFrames} frames in 1 s, the page says so) and P goes on`);
 
-  // The intro waits for its click once it is shown.
-  await untilFrame(220);
-  await click();
-  // The menu, its arrow led by the hand from the centre onto Play.
-  const menuAt = (await frame()) + 450;
-  await untilFrame(menuAt - 100);
+  // The intro waits for a click: the one that started the page. The menu
+  // shows its arrow once it has faded in; the hand leads it from the
+  // centre onto Play.
+  const menuShown = await page.waitForFunction(() => window.karvoselPage.arrow !== null, { timeout: 60000, polling: 20 })
+    .then(() => true, () => false);
+  check(menuShown, 'the click that started the page passed the intro: the menu shows');
   await moveBy(-10, -20);
-  await untilFrame(menuAt);
+  await page.waitForFunction(() => window.karvoselPage.arrow?.x === 150 && window.karvoselPage.arrow?.y === 80,
+                             { timeout: 10000, polling: 20 }).catch(() => {});
   const menu = await canvasNow();
   check(menu.arrow && menu.arrow.x === 150 && menu.arrow.y === 80, `the arrow follows the hand to Play (${JSON.stringify(menu.arrow)})`);
   await click();
@@ -101,6 +107,25 @@ try {
   const play = await canvasNow();
   check(play.arrow === null, 'no arrow in play');
   await page.mouse.up();
+  // Esc under pointer lock gives the pointer back and pauses; the game goes
+  // on at a click. With the pointer free (here: a browser that refuses the
+  // lock), Esc is the game's.
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#start:not([hidden])', { timeout: 10000 }).catch(() => {});
+  const givenBack = await page.evaluate(() => document.pointerLockElement === null);
+  const pausedAgainAt = await frame();
+  await sleep(1000);
+  const escFrames = (await frame()) - pausedAgainAt;
+  check(givenBack && escFrames <= 2 &&
+        (await page.$eval('#start', (b) => !b.hidden && b.textContent === 'Click to continue')) &&
+        (await page.$eval('#run-output', (e) => e.dataset.status === undefined)),
+        `Esc under pointer lock gives the pointer back and pauses (${escFrames} frames in 1 s), never ends the game`);
+  await page.evaluate(() => {
+    document.getElementById('screen').requestPointerLock = () => {};
+  });
+  await page.click('#start');
+  // The game listens again once it runs again.
+  await untilFrame((await frame()) + 2);
   await page.keyboard.press('Escape');
   // Esc ends play at the next frame of the main loop; if a rock has just
   // taken the ship, the level start that follows waits for a click first.

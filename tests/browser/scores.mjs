@@ -2,8 +2,10 @@
 // The player's high-score table lives in the browser: the player's game
 // plays with the table the page kept, an entry the player types lands in
 // the page's storage with the kept entries below it, and "Reset scores"
-// forgets it.
-import { check, finish, launch, openPage, scoreTailBytes, serve } from './lib.mjs';
+// asks, then forgets it and plays afresh on the same page.
+import fs from 'node:fs';
+import path from 'node:path';
+import { check, finish, launch, openPage, scoreTailBytes, serve, webDir } from './lib.mjs';
 
 // A kept table the shipped file could never hold: ten entries of -500
 // points, so that any game enters it, whatever its score.
@@ -24,8 +26,8 @@ try {
   check(kept.length === (await scoreTailBytes(page)), 'the kept table is as long as the page keeps');
   await page.evaluate((t) => localStorage.setItem('karvosel.highScores', t), kept.toString('base64'));
 
-  // The player's visit: the click that starts, the intro's click, the hand
-  // onto Play and the left button held from there on. The ship stands and
+  // The player's visit: the click that starts (and passes the intro), the
+  // hand onto Play and the left button held from there on. The ship stands and
   // fires until the rocks have taken every life; then the entry screen
   // takes the k typed all along (the keys typed in play are read and
   // dropped).
@@ -38,10 +40,6 @@ try {
   });
   let hand = { x: box.x + box.w / 2, y: box.y + box.h / 2 };
   await page.mouse.move(hand.x, hand.y);
-  await page.waitForFunction(() => window.karvoselPage.frame >= 220, { timeout: 120000, polling: 20 });
-  await page.mouse.down();
-  await sleep(120);
-  await page.mouse.up();
   await page.waitForFunction(() => window.karvoselPage.arrow !== null, { timeout: 120000, polling: 20 });
   const arrow = await page.evaluate(() => window.karvoselPage.arrow);
   hand = { x: hand.x + ((150 - arrow.x) * box.w) / 320, y: hand.y + ((80 - arrow.y) * box.h) / 200 };
@@ -65,10 +63,33 @@ try {
         'below it the table the page had kept, so the game played with that table');
   await page.mouse.up();
 
-  // The next visit's button forgets it.
+  // The next visit's button asks first; kept, nothing changes; forgotten,
+  // the storage is cleared and a fresh run plays the data file's own
+  // table, without loading the page again.
   await page.goto(`${server.url}/`);
-  await Promise.all([page.waitForNavigation(), page.click('#reset-scores')]);
-  check((await stored()) === null, 'Reset scores clears the storage');
+  await page.waitForFunction(() => window.karvoselPage.frame >= 0, { timeout: 120000 });
+  // The table of the run on the page, as its data file holds it.
+  const runTable = () => page.evaluate(() => {
+    const data = window.karvoselPage.module.FS.readFile('/run/KARVOSEL.DAT');
+    return btoa(String.fromCharCode(...data.subarray(data.length - 80)));
+  });
+  const own = fs.readFileSync(path.join(webDir, 'KARVOSEL.DAT')).subarray(-80).toString('base64');
+  const before = await stored();
+  check(before !== null && before !== own && (await runTable()) === before, 'the next visit plays the kept table');
+  await page.evaluate(() => (window.firstRun = window.karvoselPage.module));
+  for (const [answer, forgets] of [['keep', false], ['reset', true]]) {
+    await page.click('#reset-scores');
+    const asked = await page.evaluate(() => document.getElementById('reset-ask').open && window.karvoselPage.state() === 0);
+    await page.click(`#reset-ask button[value="${answer}"]`);
+    await page.waitForFunction(() => !document.getElementById('reset-ask').open);
+    check(asked, `Reset scores asks first, the game standing still (${answer})`);
+    const now = await stored();
+    check(forgets ? now === null : now === before,
+          `${forgets ? 'forgetting clears' : 'keeping leaves'} the storage (${now === null ? 'empty' : 'a table'})`);
+  }
+  await page.waitForFunction(() => window.karvoselPage.module !== window.firstRun && window.karvoselPage.frame >= 0,
+                             { timeout: 120000, polling: 50 });
+  check((await runTable()) === own, 'a fresh run on the same page plays the data file\'s own table');
 } finally {
   await close();
   server.close();

@@ -14,6 +14,7 @@ EM_JS(void, karvosel_page_present, (const std::uint8_t* rgba, double frame, int 
       { Module.page.present(HEAPU8.subarray(rgba, rgba + 256000), frame, arrow ? {x : x, y : y} : null); });
 EM_JS(void, karvosel_page_speaker, (double micros, int divisor), { Module.page.speaker(micros, divisor); });
 EM_JS(int, karvosel_page_state, (), { return Module.page.state(); });
+EM_JS(int, karvosel_page_take_click, (), { return Module.page.takeClick(); });
 // The PNG's bytes go into memory the program frees; their count is returned
 // (-1 if the browser refused).
 EM_JS(int, karvosel_page_encode_png, (const std::uint8_t* rgba, std::uint8_t** out), {
@@ -47,9 +48,11 @@ PageState pageState() {
   switch (karvosel_page_state()) {
     case 1: return PageState::watching;
     case 2: return PageState::playing;
+    case 3: return PageState::quit;
     default: return PageState::frozen;
   }
 }
+bool pageTakeClick() { return karvosel_page_take_click() != 0; }
 bool pageEncodePng(const std::uint8_t* rgba, std::vector<std::uint8_t>& png) {
   std::uint8_t* bytes = nullptr;
   const int n = karvosel_page_encode_png(rgba, &bytes);

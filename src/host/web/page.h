@@ -14,10 +14,15 @@ void pagePresent(const std::uint8_t* rgba, std::uint64_t frame, bool arrow, int 
 // for 0.
 void pageSpeaker(std::uint64_t micros, std::uint16_t divisor);
 // Whether the game may run: frozen while the tab is hidden or, once the
-// player has started, while the page has no focus (the clock stands still
-// then); running without input before the player's first click; playing.
-enum class PageState { frozen = 0, watching = 1, playing = 2 };
+// player has started, while the page has no focus or the pointer was given
+// back (the clock stands still then); running without input before the
+// player's first click; playing; or to end now (the page starts another
+// run: a demo chosen, the scores reset).
+enum class PageState { frozen = 0, watching = 1, playing = 2, quit = 3 };
 PageState pageState();
+// Whether the click that started the page (or Play again) is still owed to
+// the game; taking it clears it.
+bool pageTakeClick();
 // A 320x200 RGBA picture as PNG, through the browser's encoder. False if the
 // browser refused.
 bool pageEncodePng(const std::uint8_t* rgba, std::vector<std::uint8_t>& png);

@@ -13,6 +13,7 @@
 #include "host/common/tone_gate.h"
 #include "host/headless/headless_host.h"
 #include "host/web/page.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 
 namespace host::web {
@@ -45,8 +46,19 @@ void WebHost::setState(pc::Machine& pc, PageState state) {
   buttons_.releaseHeld(pc.mouse);
 }
 
+void WebHost::deliverButtons(pc::Machine& pc) {
+  buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
+}
+
 void WebHost::pump(pc::Machine& pc) {
-  setState(pc, pageState());
+  const PageState state = pageState();
+  // Ended as a closed window ends the game, once: the game's own way out
+  // goes on from there.
+  if (state == PageState::quit && !quitAsked_) {
+    quitAsked_ = true;
+    pc::requestQuit();
+  }
+  setState(pc, state);
   double w = 0, h = 0;
   input_.canvasSize(w, h);
   mickeys_.setScale(w / pc::kScreenWidth, h / pc::kScreenHeight, 1.0);
@@ -56,7 +68,7 @@ void WebHost::pump(pc::Machine& pc) {
     moveHand(pc.mouse, m.dx, m.dy);
   }
   for (const auto& [bit, down] : in.buttons) buttons_.press(bit, down);
-  buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
+  deliverButtons(pc);
   for (const pc::Keystroke& k : in.keys) pc.keyboard.push(k);
   pc.keyboard.shiftFlags = in.shiftFlags;
 }
@@ -80,6 +92,17 @@ void WebHost::waitUntil(pc::Machine& pc, pc::Micros t) {
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacer_.due(t) - now).count();
     emscripten_sleep(static_cast<unsigned>(std::max<long long>(wait, 1)));
   }
+}
+
+// Port: the DOS game's intro waited for a click of its own; the page's
+// click that starts it (sound, pointer) or plays again is that click too,
+// pressed and let go through the driver when the game first looks at the
+// input after it, so that the intro sees it and a recording holds it.
+void WebHost::beforeInput(pc::Machine& pc) {
+  if (!input_.listening() || !pageTakeClick()) return;
+  buttons_.press(0, true);
+  buttons_.press(0, false);
+  deliverButtons(pc);
 }
 
 void WebHost::retrace(pc::Machine& pc, pc::Frame frame) {

@@ -24,9 +24,10 @@ class WebHost final : public pc::Host {
   WebHost();
 
   void waitUntil(pc::Machine& pc, pc::Micros t) override;
-  // The clock never runs ahead of the browser's, and the canvas is always
-  // there.
-  void beforeInput(pc::Machine&) override {}
+  // The clock never runs ahead of the browser's; the page's starting click
+  // goes to the game here.
+  void beforeInput(pc::Machine& pc) override;
+  // The canvas is always there.
   void videoMode(pc::Machine&, std::uint8_t) override {}
   void retrace(pc::Machine& pc, pc::Frame frame) override;
   void tone(pc::Machine& pc, const pc::Tone& t) override;
@@ -35,6 +36,7 @@ class WebHost final : public pc::Host {
  private:
   using Clock = Pacer::Clock;
   void pump(pc::Machine& pc);
+  void deliverButtons(pc::Machine& pc);
   void setState(pc::Machine& pc, PageState state);
 
   PageInput input_;
@@ -44,6 +46,7 @@ class WebHost final : public pc::Host {
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
   bool running_ = false;
   bool anchored_ = false;
+  bool quitAsked_ = false;
 };
 
 // The program behind the page: the game with the page's options, which
