@@ -65,10 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         TrailCase{"MovesBetweenLooksAddUp", {{'m'}, {'p', 10, 10}, {'m'}, {'m'}, {'m'}, {'p', 40, 5}}, {30, -5}, false},
         // A mouse's move is counted from its motion, never again from where
         // it left the pointer, and what follows starts afresh.
-        TrailCase{"AMouseMoveIsNotCountedAgain",
-                  {{'m'}, {'p', 100, 100}, {'r'}, {'m'}, {'p', 140, 100}},
-                  {0, 0},
-                  false},
+        TrailCase{
+            "AMouseMoveIsNotCountedAgain", {{'m'}, {'p', 100, 100}, {'r'}, {'m'}, {'p', 140, 100}}, {0, 0}, false},
         TrailCase{"AfterAMousePlacesStartAfresh",
                   {{'m'}, {'p', 100, 100}, {'r'}, {'m'}, {'m'}, {'p', 300, 100}, {'m'}, {'p', 310, 90}},
                   {10, -10},
