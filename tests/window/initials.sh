@@ -25,11 +25,8 @@ title_turns() {
 
 start_x
 start_game --scale 2 --data KARVOSEL.DAT
-wait_still "the intro"
-xdotool click 1
-wait_colour "$ARROW" 50 "the title menu"
-xdotool mousemove_relative -- 0 -44
-sleep 0.4
+to_title_menu
+arrow_onto_play
 # The left button held on Play goes through each level start and fires
 # from a ship that never moves, until the last ship is lost. Now and then a
 # p: while it pauses, the game is still in play (or between its screens),

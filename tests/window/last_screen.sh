@@ -31,11 +31,8 @@ start_x
 
 # Esc typed at the level start ends the game in its first frame of play.
 start_game --scale 2 --data KARVOSEL.DAT
-wait_still "the intro"
-xdotool click 1
-wait_colour "$ARROW" 50 "the title menu"
-xdotool mousemove_relative -- 0 -44
-sleep 0.4
+to_title_menu
+arrow_onto_play
 xdotool click 1
 wait_still "the level start"
 xdotool key Escape
@@ -55,12 +52,9 @@ wait_end
 # on standard error and on the screen; with no key the window goes by
 # itself.
 start_game --scale 2 --data KARVOSEL.DAT
-wait_still "the intro"
-xdotool click 1
-wait_colour "$ARROW" 50 "the title menu"
+to_title_menu
 rm KARVOSEL.DAT
-xdotool mousemove_relative -- 0 -44
-sleep 0.4
+arrow_onto_play
 xdotool click 1
 expect_text error.ppm "Failed to open RLEDAT file!" "KARVOSEL.DAT: No such file or directory"
 ended=

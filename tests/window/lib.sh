@@ -192,3 +192,17 @@ text_screen_within() {
   done
   return 1
 }
+
+# Clicks through the intro to the title menu, and waits for its arrow.
+to_title_menu() {
+  wait_still "the intro"
+  xdotool click 1
+  wait_colour "$ARROW" 50 "the title menu"
+}
+
+# Moves the arrow from where the menu puts it up onto Play: 18 game pixels,
+# 2.4 window pixels each.
+arrow_onto_play() {
+  xdotool mousemove_relative -- 0 -44
+  sleep 0.4
+}

@@ -27,10 +27,8 @@ capture menu1.ppm
 [ "$(count menu1.ppm 00FFFF 93 96 226 109)" -gt 0 ] || fail "High scores is not lit under the cursor"
 [ "$(count menu1.ppm 00FFFF 93 76 226 89)" -eq 0 ] || fail "Play is lit without the cursor on it"
 
-# 18 game pixels up, 2.4 window pixels each: the cursor moves with the
-# hand onto Play, which lights.
-xdotool mousemove_relative -- 0 -44
-sleep 0.4
+# The cursor moves with the hand onto Play, which lights.
+arrow_onto_play
 capture menu2.ppm
 [ "$(pixel menu2.ppm 161 85)" = "$ARROW" ] || fail "the arrow did not follow the hand to (160, 82)"
 [ "$(count menu2.ppm 00FFFF 93 76 226 89)" -gt 0 ] || fail "Play is not lit under the cursor"

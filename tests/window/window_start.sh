@@ -80,8 +80,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 xdotool click 1
 wait_colour "$ARROW" 50 "the title menu"
-xdotool mousemove_relative -- 0 -44
-sleep 0.4
+arrow_onto_play
 xdotool mousedown 1
 ended=
 for _ in $(seq 240); do
