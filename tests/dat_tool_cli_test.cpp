@@ -23,10 +23,6 @@
 #include "res/rledat_layout.h"
 #include "support/pc_fixture.h"
 
-#ifndef KARVOSEL_DAT_TOOL
-#define KARVOSEL_DAT_TOOL KARVOSEL_BINARY_DIR "/tools/karvosel-dat/karvosel-dat"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -27,10 +27,6 @@
 #include "support/files.h"
 #include "support/traced_run.h"
 
-#ifndef KARVOSEL_DAT_TOOL
-#define KARVOSEL_DAT_TOOL KARVOSEL_BINARY_DIR "/tools/karvosel-dat/karvosel-dat"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
