@@ -129,19 +129,16 @@ TEST_F(SdlDataCheck, AReadOnlyFileIsFoundAtStartAndLeftAsItWas) {
   ASSERT_TRUE(reason);
   EXPECT_EQ(*reason, expected);
   testing::internal::CaptureStderr();
-  bool writable = true;
-  EXPECT_TRUE(host::window::reportDataFile(p.string(), true, writable));
+  EXPECT_TRUE(host::window::reportDataFile(p.string(), true));
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(writable);
   EXPECT_EQ(said, "karvosel: high scores will not be saved: " + p.string() + ": " + expected + "\n");
   EXPECT_EQ(testfiles::readBytes(p), good_);
 }
 
 TEST_F(SdlDataCheck, AFileTheGameCannotPlayFromIsReportedOnTwoLines) {
   testing::internal::CaptureStderr();
-  bool writable = true;
   const fs::path p = root_ / "KARVOSEL.DAT";
-  EXPECT_FALSE(host::window::reportDataFile(p.string(), true, writable));
+  EXPECT_FALSE(host::window::reportDataFile(p.string(), true));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Failed to open RLEDAT file!\n" + p.string() + ": No such file or directory\n");
 }

@@ -56,15 +56,13 @@ std::optional<DataProblem> checkDataFile(const std::string& path) {
   return std::nullopt;
 }
 
-bool reportDataFile(const std::string& path, bool checkWrite, bool& writable) {
+bool reportDataFile(const std::string& path, bool checkWrite) {
   if (const auto problem = checkDataFile(path)) {
     std::fprintf(stderr, "%s\n%s\n", problem->message.c_str(), problemLine(path, problem->reason).c_str());
     return false;
   }
   if (!checkWrite) return true;
-  const auto unwritable = unwritableReason(path);
-  writable = !unwritable;
-  if (unwritable)
+  if (const auto unwritable = unwritableReason(path))
     std::fprintf(stderr, "karvosel: high scores will not be saved: %s\n", problemLine(path, *unwritable).c_str());
   return true;
 }

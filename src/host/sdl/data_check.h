@@ -27,7 +27,7 @@ std::optional<std::string> unwritableReason(const std::string& path);
 // At start: prints the game's message and the second line (problemLine in
 // host/common/run_game.h) for a file the game cannot play from (false), or
 // one warning for a file it cannot write the high scores into, if
-// `checkWrite` (`writable` false, and the game plays).
-bool reportDataFile(const std::string& path, bool checkWrite, bool& writable);
+// `checkWrite` (and the game plays).
+bool reportDataFile(const std::string& path, bool checkWrite);
 
 }  // namespace host::window

@@ -31,9 +31,7 @@ int runWindowed(const Options& options) {
     window::WindowHost host(options);
     if (!options.playbackFile) {
       host.beforeOpen([&] {
-        bool writable = true;
-        if (!window::reportDataFile(copyFollows ? data.installed : data.path, !copyFollows, writable))
-          pc::exitProgram(1);
+        if (!window::reportDataFile(copyFollows ? data.installed : data.path, !copyFollows)) pc::exitProgram(1);
       });
     }
     if (copyFollows) {
