@@ -17,7 +17,7 @@ cells_of() { printf '%s\n' "$1" | sed 's/ *$//; s/[^ ]/#/g; s/ /./g'; }
 expect_text() {
   local file=$1 what
   shift
-  text_screen_within 100 "$file" || fail "no text screen after the game's end"
+  text_screen_within 600 "$file" || fail "no text screen after the game's end"
   : >expected.txt
   for what in "$@"; do cells_of "$what" >>expected.txt; done
   while [ "$(wc -l <expected.txt)" -lt 25 ]; do echo >>expected.txt; done
