@@ -3,7 +3,7 @@
 // Quit, an error), the page shows the game's own message and a button that
 // starts the program afresh on the same page, with the kept high-score
 // table, and whose click also passes the intro.
-import { check, finish, launch, openPage, serve } from './lib.mjs';
+import { check, finish, keptCaches, launch, openPage, serve } from './lib.mjs';
 
 // A kept table the shipped file could never hold, so that a run that plays
 // it can only have taken it from the page's storage.
@@ -44,6 +44,9 @@ try {
       HTMLCanvasElement.prototype.requestPointerLock = function () {};
     });
     await page.goto(`${server.url}/`);
+    // The page's worker fetches the data file too after a first visit: the
+    // failing answer is the page's own fetch's.
+    await keptCaches(page);
     await page.evaluate((t) => localStorage.setItem('karvosel.highScores', t), kept.toString('base64'));
     failNextData = c.failFirst;
     await page.goto(`${server.url}/`);
