@@ -29,7 +29,8 @@ check(listed.status === 0 && JSON.stringify(names) === JSON.stringify(want),
       `; missing: ${want.filter((n) => !names.includes(n)).join(' ') || 'none'})`);
 
 const unpacked = scratchDir('bundle');
-const server = await serve(null, { page: unpacked });
+// The archive unpacked, served as the site's root and as a folder below it.
+const server = await serve(unpacked, { page: unpacked });
 const { browser, close } = await launch();
 try {
   const out = cmake(['xf', bundle], unpacked);
@@ -41,15 +42,24 @@ try {
         `the worker keeps every file but its own (${kept.length})`);
 
   const { page } = await openPage(browser);
-  const got = await runInPage(page, `${server.url}/?headless&demo=level1-lost-ship`);
-  check(got.status === 0 && got.printed.some((l) => l.endsWith('in sync')), `served from the archive, a demo plays in sync`);
-  await page.goto(`${server.url}/`);
-  const caches = await keptCaches(page);
+  for (const folder of ['/', '/fixtures/']) {
+    const got = await runInPage(page, `${server.url}${folder}?headless&demo=level1-lost-ship`);
+    check(got.status === 0 && got.printed.some((l) => l.endsWith('in sync')),
+          `served from the archive at ${folder}, a demo plays in sync`);
+    await page.goto(`${server.url}${folder}`);
+    await keptCaches(page);
+  }
+  // Each copy keeps its own cache, neither deleting the other's.
+  const caches = (await page.evaluate(() => caches.keys())).sort();
+  const version = pageBuild(unpacked).version;
+  check(JSON.stringify(caches) === JSON.stringify([`karvosel ${server.url}/ ${version}`,
+                                                   `karvosel ${server.url}/fixtures/ ${version}`]),
+        `the copies in two folders keep a cache each (${caches.join(', ')})`);
   await server.down();
   await page.reload();
   const shown = await page.waitForFunction(() => window.karvoselPage.frame >= 0, { timeout: 60000, polling: 50 })
     .then(() => true, () => false);
-  check(caches.length === 1 && shown, `and offline after one visit, the first picture shows (${caches.join(', ')})`);
+  check(shown, 'offline after one visit, the copy in the folder shows its first picture');
 } finally {
   await close();
   server.close();

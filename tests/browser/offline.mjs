@@ -91,6 +91,7 @@ try {
         `a changed page is another version (${first.version} -> ${second.version}) ${made.stderr}`);
   await server.up();
   await page.goto(`${server.url}/`);
+  check((await page.title()) === 'Karvosel again', 'online, the rebuilt page shows at once, the network first');
   const replaced = await page.waitForFunction(async (want) => {
     const names = await caches.keys();
     return names.length === 1 && names[0] === want;
