@@ -19,9 +19,10 @@ const files = new Set(build.files);
 self.addEventListener('install', (e) => {
   e.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Past the browser's HTTP cache, so that no older copy of a file mixes
-    // into this build's.
-    await cache.addAll(build.files.map((f) => new Request(f, { cache: 'reload' })));
+    // Each file checked with the host, so that no older copy the browser
+    // kept mixes into this build's, and yet one it has just loaded (the
+    // first visit) is not sent again when the host can say so.
+    await cache.addAll(build.files.map((f) => new Request(f, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });
