@@ -137,6 +137,29 @@ export async function scoreTailBytes(page) {
   return page.evaluate(() => window.karvoselPage.module._karvosel_score_tail_bytes());
 }
 
+// A high-score table the shipped file could never hold: ten entries of
+// -500 points named by `tag` (two letters and the place), so that any game
+// enters it and a run that plays it can only have taken it from the page's
+// storage.
+export function foreignTable(tag) {
+  const table = Buffer.alloc(80);
+  for (let i = 0; i < 10; i++) {
+    table.write(`${tag}${i}`, 8 * i, 'latin1');
+    table.writeInt32LE(-1, 8 * i + 3);
+    table.write('1', 8 * i + 7, 'latin1');
+  }
+  return table;
+}
+
+// The high-score table of the run on `page`, as its data file holds it
+// (base64).
+export function runTable(page) {
+  return page.evaluate(() => {
+    const data = window.karvoselPage.module.FS.readFile('/run/KARVOSEL.DAT');
+    return btoa(String.fromCharCode(...data.subarray(data.length - 80)));
+  });
+}
+
 // Runs the native headless program in a fresh directory holding a copy of
 // the page's data file (with `scores`, a whole table, at its end, if given);
 // returns its status, output and every file it left.

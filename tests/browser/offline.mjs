@@ -7,8 +7,8 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, finish, keptCaches, launch, openPage, pageBuild, runInPage, scratchDir, serve, sourceDir,
-         webDir } from './lib.mjs';
+import { check, finish, foreignTable, keptCaches, launch, openPage, pageBuild, runInPage, runTable, scratchDir, serve,
+         sourceDir, webDir } from './lib.mjs';
 
 // A copy of the page, to rebuild; the scripts at /fixtures/.
 const copy = scratchDir('offline-page');
@@ -57,8 +57,14 @@ try {
   const online = await ending(page, `${server.url}/?script=/fixtures/menu_play.txt`);
   check(online.status === 0, `online, a script runs through the worker (status ${online.status})`);
 
+  // The player's high-score table, which the browser's storage keeps, not
+  // the worker.
+  const table = foreignTable('OF');
+  await page.evaluate((t) => localStorage.setItem('karvosel.highScores', t), table.toString('base64'));
+
   await server.down();
   check(await firstPicture(page, `${server.url}/`), 'offline: a reload shows the first picture');
+  check((await runTable(page)) === table.toString('base64'), '  and plays the high-score table the browser keeps');
   const cases = [
     { query: '?headless&demo=level1-lost-ship', want: (r) => r.status === 0 && r.printed.endsWith('in sync') },
     { query: '?headless&demo=level1-clear&data=/KARVOSEL.DAT', want: (r) => r.status === 0 && r.printed.endsWith('in sync') },
