@@ -575,5 +575,7 @@
     // The first run's files and the WebAssembly, fetched at once.
     compile();
     startRun();
+    // And kept for play without a network (offline.js).
+    window.karvoselOffline?.();
   }
 })();

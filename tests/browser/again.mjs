@@ -3,16 +3,9 @@
 // Quit, an error), the page shows the game's own message and a button that
 // starts the program afresh on the same page, with the kept high-score
 // table, and whose click also passes the intro.
-import { check, finish, launch, openPage, serve } from './lib.mjs';
+import { check, finish, foreignTable, keptCaches, launch, openPage, runTable, serve } from './lib.mjs';
 
-// A kept table the shipped file could never hold, so that a run that plays
-// it can only have taken it from the page's storage.
-const kept = Buffer.alloc(80);
-for (let i = 0; i < 10; i++) {
-  kept.write(`AG${i}`, 8 * i, 'latin1');
-  kept.writeInt32LE(-1, 8 * i + 3);
-  kept.write('1', 8 * i + 7, 'latin1');
-}
+const kept = foreignTable('AG');
 
 // The first fetch of the data file fails where a case asks for it.
 let failNextData = false;
@@ -44,6 +37,9 @@ try {
       HTMLCanvasElement.prototype.requestPointerLock = function () {};
     });
     await page.goto(`${server.url}/`);
+    // The page's worker fetches the data file too after a first visit: the
+    // failing answer is the page's own fetch's.
+    await keptCaches(page);
     await page.evaluate((t) => localStorage.setItem('karvosel.highScores', t), kept.toString('base64'));
     failNextData = c.failFirst;
     await page.goto(`${server.url}/`);
@@ -65,10 +61,6 @@ try {
       }, { timeout: 30000, polling: 20 }, gx, gy);
     };
     const ended = () => page.evaluate(() => document.getElementById('run-output').dataset.status !== undefined);
-    const table = () => page.evaluate(() => {
-      const data = window.karvoselPage.module.FS.readFile('/run/KARVOSEL.DAT');
-      return btoa(String.fromCharCode(...data.subarray(data.length - 80)));
-    });
 
     if (c.end !== null) {
       await page.waitForSelector('#start:not([hidden])');
@@ -125,7 +117,7 @@ try {
     check(fresh && after.fresh && after.same && after.message && after.again &&
           after.status === undefined,
           `${c.name}: Play again starts a fresh run on the same page, and its click passes the intro`);
-    check((await table()) === kept.toString('base64'), `${c.name}: the fresh run plays the kept table`);
+    check((await runTable(page)) === kept.toString('base64'), `${c.name}: the fresh run plays the kept table`);
     await context.close();
   }
 } finally {

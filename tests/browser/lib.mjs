@@ -35,17 +35,19 @@ export function scratchDir(name) {
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json',
-                '.ico': 'image/vnd.microsoft.icon' };
+                '.ico': 'image/vnd.microsoft.icon', '.webmanifest': 'application/manifest+json' };
 
 // Serves the page at / and `extra` (a directory) at /fixtures/, and keeps
 // the path of every request in `requests`. Options: `cors`, every answer
 // open to any site; `answer(req, res, path)`, the test's own answers,
-// returning true for a request it has answered.
-export async function serve(extra, { cors = false, answer = null } = {}) {
+// returning true for a request it has answered; `page`, another folder to
+// serve as the page. `down()` stops the server, its open connections too,
+// as a network gone; `up()` serves again at the same address.
+export async function serve(extra, { cors = false, answer = null, page = webDir } = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
-    let root = webDir, rel = decodeURIComponent(url.pathname);
+    let root = page, rel = decodeURIComponent(url.pathname);
     requests.push(rel);
     if (cors) res.setHeader('access-control-allow-origin', '*');
     if (answer && answer(req, res, rel)) return;
@@ -65,7 +67,31 @@ export async function serve(extra, { cors = false, answer = null } = {}) {
     res.end(fs.readFileSync(file));
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  return { url: `http://127.0.0.1:${server.address().port}`, requests, close: () => server.close() };
+  const port = server.address().port;
+  return {
+    url: `http://127.0.0.1:${port}`,
+    requests,
+    close: () => server.close(),
+    down: () => new Promise((ok) => {
+      server.close(ok);
+      server.closeAllConnections();
+    }),
+    up: () => new Promise((ok) => server.listen(port, '127.0.0.1', ok)),
+  };
+}
+
+// What the page's worker keeps, as the build wrote it into `dir`'s
+// sw-build.js: { version, files }.
+export function pageBuild(dir) {
+  const text = fs.readFileSync(path.join(dir, 'sw-build.js'), 'utf8');
+  return JSON.parse(text.slice(text.indexOf('{'), text.lastIndexOf('}') + 1));
+}
+
+// The names of the page's caches in `page` (its worker's, one a build),
+// once its worker is active and controls the page.
+export async function keptCaches(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 120000, polling: 100 });
+  return page.evaluate(() => caches.keys());
 }
 
 export async function launch() {
@@ -109,6 +135,29 @@ export async function scoreTailBytes(page) {
   await page.waitForFunction(() => typeof window.karvoselPage.module?._karvosel_score_tail_bytes === 'function',
                              { timeout: 0, polling: 50 });
   return page.evaluate(() => window.karvoselPage.module._karvosel_score_tail_bytes());
+}
+
+// A high-score table the shipped file could never hold: ten entries of
+// -500 points named by `tag` (two letters and the place), so that any game
+// enters it and a run that plays it can only have taken it from the page's
+// storage.
+export function foreignTable(tag) {
+  const table = Buffer.alloc(80);
+  for (let i = 0; i < 10; i++) {
+    table.write(`${tag}${i}`, 8 * i, 'latin1');
+    table.writeInt32LE(-1, 8 * i + 3);
+    table.write('1', 8 * i + 7, 'latin1');
+  }
+  return table;
+}
+
+// The high-score table of the run on `page`, as its data file holds it
+// (base64).
+export function runTable(page) {
+  return page.evaluate(() => {
+    const data = window.karvoselPage.module.FS.readFile('/run/KARVOSEL.DAT');
+    return btoa(String.fromCharCode(...data.subarray(data.length - 80)));
+  });
 }
 
 // Runs the native headless program in a fresh directory holding a copy of

@@ -5,16 +5,10 @@
 // asks, then forgets it and plays afresh on the same page.
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, finish, launch, openPage, scoreTailBytes, serve, webDir } from './lib.mjs';
+import { check, finish, foreignTable, launch, openPage, runTable, scoreTailBytes, serve, webDir } from './lib.mjs';
 
-// A kept table the shipped file could never hold: ten entries of -500
-// points, so that any game enters it, whatever its score.
-const kept = Buffer.alloc(80);
-for (let i = 0; i < 10; i++) {
-  kept.write(`ZZ${i}`, 8 * i, 'latin1');
-  kept.writeInt32LE(-1, 8 * i + 3);
-  kept.write('1', 8 * i + 7, 'latin1');
-}
+// A kept table that any game enters, whatever its score.
+const kept = foreignTable('ZZ');
 
 const server = await serve(null);
 const { browser, close } = await launch();
@@ -68,14 +62,9 @@ try {
   // table, without loading the page again.
   await page.goto(`${server.url}/`);
   await page.waitForFunction(() => window.karvoselPage.frame >= 0, { timeout: 120000 });
-  // The table of the run on the page, as its data file holds it.
-  const runTable = () => page.evaluate(() => {
-    const data = window.karvoselPage.module.FS.readFile('/run/KARVOSEL.DAT');
-    return btoa(String.fromCharCode(...data.subarray(data.length - 80)));
-  });
   const own = fs.readFileSync(path.join(webDir, 'KARVOSEL.DAT')).subarray(-80).toString('base64');
   const before = await stored();
-  check(before !== null && before !== own && (await runTable()) === before, 'the next visit plays the kept table');
+  check(before !== null && before !== own && (await runTable(page)) === before, 'the next visit plays the kept table');
   await page.evaluate(() => (window.firstRun = window.karvoselPage.module));
   for (const [answer, forgets] of [['keep', false], ['reset', true]]) {
     await page.click('#reset-scores');
@@ -89,7 +78,7 @@ try {
   }
   await page.waitForFunction(() => window.karvoselPage.module !== window.firstRun && window.karvoselPage.frame >= 0,
                              { timeout: 120000, polling: 50 });
-  check((await runTable()) === own, 'a fresh run on the same page plays the data file\'s own table');
+  check((await runTable(page)) === own, 'a fresh run on the same page plays the data file\'s own table');
 } finally {
   await close();
   server.close();
