@@ -3,8 +3,6 @@
 // choices that go round and numbers that stop at their ends, the lines it
 // leaves for karvosel.ini (which read back as the settings changed), and
 // the overlay it is drawn in, where a click finds the character under it.
-#include "host/sdl/settings_menu.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "host/common/config_file.h"
 #include "host/common/options.h"
 #include "host/sdl/overlay.h"
+#include "host/sdl/settings_menu.h"
 #include "support/files.h"
 
 namespace {
@@ -79,10 +78,18 @@ TEST(SettingsMenu, NumbersStopAtTheirEndsAndValuesOfTheFileStepToTheNext) {
     std::string after;
   };
   const Case cases[] = {
-      {"volume", 75, 1, "85"},          {"volume", 95, 1, "100"},         {"volume", 100, 1, "100"},
-      {"volume", 5, -1, "0"},           {"volume", 0, -1, "0"},           {"mouse-speed", 1.1, 1, "1.25"},
-      {"mouse-speed", 1.1, -1, "1"},    {"mouse-speed", 4, 1, "4"},       {"mouse-speed", 7, 1, "7"},
-      {"mouse-speed", 7, -1, "4"},      {"mouse-speed", 0.1, -1, "0.1"},  {"mouse-speed", 0.1, 1, "0.25"},
+      {"volume", 75, 1, "85"},
+      {"volume", 95, 1, "100"},
+      {"volume", 100, 1, "100"},
+      {"volume", 5, -1, "0"},
+      {"volume", 0, -1, "0"},
+      {"mouse-speed", 1.1, 1, "1.25"},
+      {"mouse-speed", 1.1, -1, "1"},
+      {"mouse-speed", 4, 1, "4"},
+      {"mouse-speed", 7, 1, "7"},
+      {"mouse-speed", 7, -1, "4"},
+      {"mouse-speed", 0.1, -1, "0.1"},
+      {"mouse-speed", 0.1, 1, "0.25"},
       {"mouse-speed", 0.25, -1, "0.25"},
   };
   for (const Case& c : cases) {
@@ -145,13 +152,13 @@ TEST(SettingsMenu, EachRowShowsItsValueAndTheChosenOneIsLit) {
   o.mouseSpeed = 1.5;
   o.renderer = "software";
   const Drawn drawn{menu.overlay(o)};
-  for (const auto& [starts, shows] : std::vector<std::pair<std::string, std::string>>{
-           {"Scaling", "< even >"},
-           {"Full screen", "< on >"},
-           {"Volume", "< 80 >"},
-           {"Mute", "< off >"},
-           {"Mouse speed", "< 1.5 >"},
-           {"Renderer", "< software >  (next start)"}}) {
+  for (const auto& [starts, shows] :
+       std::vector<std::pair<std::string, std::string>>{{"Scaling", "< even >"},
+                                                        {"Full screen", "< on >"},
+                                                        {"Volume", "< 80 >"},
+                                                        {"Mute", "< off >"},
+                                                        {"Mouse speed", "< 1.5 >"},
+                                                        {"Renderer", "< software >  (next start)"}}) {
     const int line = drawn.line(starts);
     ASSERT_GE(line, 0) << starts;
     EXPECT_TRUE(drawn.overlay.lines[static_cast<std::size_t>(line)].ends_with(shows))
