@@ -161,12 +161,20 @@ TEST(SettingsMenu, EachRowShowsItsValueAndTheChosenOneIsLit) {
                                                         {"Renderer", "< software >  (next start)"}}) {
     const int line = drawn.line(starts);
     ASSERT_GE(line, 0) << starts;
-    EXPECT_TRUE(drawn.overlay.lines[static_cast<std::size_t>(line)].ends_with(shows))
-        << drawn.overlay.lines[static_cast<std::size_t>(line)];
+    std::string text = drawn.overlay.lines[static_cast<std::size_t>(line)];
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_TRUE(text.ends_with(shows)) << text;
   }
   EXPECT_EQ(drawn.overlay.lit, drawn.line("Scaling"));
   menu.press(Key::up, o);
   EXPECT_EQ(menu.overlay(o).lit, drawn.line("Renderer"));
+  // Every line as wide as the longest value makes it, whatever the values
+  // are: the box keeps its size and place as they change.
+  for (const char* renderer : {"auto", "gpu", "software"}) {
+    o.renderer = renderer;
+    for (const std::string& line : menu.overlay(o).lines)
+      EXPECT_EQ(line.size(), drawn.overlay.lines.front().size()) << renderer << ": " << line;
+  }
 }
 
 // The lines the menu leaves are written into the player's file, beside

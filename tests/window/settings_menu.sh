@@ -54,7 +54,7 @@ opened=$(now_ms)
 capture open.ppm
 
 # At --scale 2 the menu's rows are 20 window pixels apart, the first from
-# y 106, and the values start 256 pixels in: a click on "< even >" makes
+# y 106, and the values start 216 pixels in: a click on "< even >" makes
 # it integer, nearest pixels in place of blended rows.
 xdotool mousemove --window "$WID" 300 112 click 1
 changes_below open.ppm || fail "a click on the scaling did not rescale the picture"

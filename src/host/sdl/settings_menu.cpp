@@ -17,10 +17,13 @@ constexpr std::array<double, 10> kSpeeds{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2
 
 // The menu's lines: a title, a blank line, the rows, a blank line, a hint.
 constexpr int kFirstRow = 2;
-constexpr std::size_t kValueColumn = 14;
+constexpr std::size_t kValueColumn = 13;
 constexpr const char* kTitle = "Settings";
 constexpr const char* kHint = "F1 or Esc closes";
 constexpr const char* kNextStart = "  (next start)";
+// Wide enough for the longest value, so that the box keeps its size, and
+// no wider than 320 game pixels hold at the game's own size of text.
+constexpr std::size_t kColumns = 39;
 
 template <std::size_t N>
 std::string around(const std::array<const char*, N>& words, const std::string& now, int by) {
@@ -119,11 +122,12 @@ Overlay SettingsMenu::overlay(const Options& o) const {
   }
   out.lines.emplace_back();
   out.lines.emplace_back(kHint);
-  // The title centred over the rows.
-  std::size_t width = 0;
+  // The title and the hint centred over the rows.
+  std::size_t width = kColumns;
   for (const std::string& l : out.lines) width = std::max(width, l.size());
   for (std::size_t i : {std::size_t{0}, out.lines.size() - 1})
     out.lines[i].insert(0, (width - out.lines[i].size()) / 2, ' ');
+  for (std::string& l : out.lines) l.resize(width, ' ');
   out.lit = kFirstRow + static_cast<int>(chosen_);
   return out;
 }

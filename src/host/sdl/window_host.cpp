@@ -223,7 +223,10 @@ void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
     case SDL_QUIT: quitFromDesktop();
     case SDL_WINDOWEVENT: windowEvent(pc, e.window); break;
     case SDL_KEYDOWN: keyDown(pc, e.key); break;
-    case SDL_KEYUP: pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState()); break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == closedBy_) closedBy_ = SDLK_UNKNOWN;
+      pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState());
+      break;
     case SDL_TEXTINPUT:
       // While paused the game takes no keys: its letter goes on.
       if (focused_ && !menuOpen_ && isPauseText(e.text.text, !paused_ && pc.waitingForKeys())) {
@@ -327,7 +330,10 @@ void WindowHost::menuKey(pc::Machine& pc, SDL_Keycode key) {
   using Key = SettingsMenu::Key;
   std::optional<Key> k;
   switch (key) {
-    case SDLK_ESCAPE: toggleMenu(pc); return;
+    case SDLK_ESCAPE:
+      toggleMenu(pc);
+      closedBy_ = key;
+      return;
     case SDLK_UP: k = Key::up; break;
     case SDLK_DOWN: k = Key::down; break;
     case SDLK_LEFT: k = Key::less; break;
@@ -372,6 +378,7 @@ void WindowHost::settingChanged(pc::Machine& pc, const SettingRow& row) {
 
 void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
   pc.keyboard.shiftFlags = biosShiftFlags(e.keysym.mod);
+  if (e.repeat && e.keysym.sym == closedBy_) return;
   switch (shortcutFor(e.keysym.sym, e.keysym.mod)) {
     case Shortcut::settings:
       if (!e.repeat && focused_) toggleMenu(pc);

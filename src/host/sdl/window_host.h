@@ -126,6 +126,8 @@ class WindowHost final : public pc::Host {
   bool everFocused_ = false;  // before the first focus the game just waits
   bool paused_ = false;
   bool menuOpen_ = false;
+  // The key that closed the menu, whose repeats are the menu's too.
+  SDL_Keycode closedBy_ = SDLK_UNKNOWN;
   SettingsMenu menu_;
   Clock::time_point focusedAt_{};
   std::array<bool, ButtonLatch::kButtons> swallowed_{};  // the click that gave focus
