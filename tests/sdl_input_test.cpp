@@ -125,6 +125,8 @@ TEST(SdlKeymap, TypedTextBecomesKeystrokesOfTheUsKeys) {
 TEST(SdlKeymap, WindowKeysAreShortcuts) {
   using host::window::Shortcut;
   using host::window::shortcutFor;
+  EXPECT_EQ(shortcutFor(SDLK_F1, KMOD_NONE), Shortcut::settings);
+  EXPECT_EQ(shortcutFor(SDLK_F1, KMOD_LSHIFT), Shortcut::settings);
   EXPECT_EQ(shortcutFor(SDLK_F11, KMOD_NONE), Shortcut::fullscreen);
   EXPECT_EQ(shortcutFor(SDLK_RETURN, KMOD_LALT), Shortcut::fullscreen);
   EXPECT_EQ(shortcutFor(SDLK_F12, KMOD_NONE), Shortcut::screenshot);

@@ -59,7 +59,7 @@ TEST_F(SdlWindowHelp, EveryLineFitsEightyColumns) {
     else ::unsetenv("XDG_DATA_HOME");
     const testfiles::Outcome o = testfiles::runProgram(c.words, nullptr, &host::windowHelp);
     EXPECT_EQ(o.status, 0);
-    EXPECT_NE(o.out.find("\nIn the window: F11"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\nIn the window: F1 the settings menu"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("\nData file:"), std::string::npos) << o.out;
     // A path longer than a line stays whole, alone on its line.
     std::istringstream lines(o.out);

@@ -84,14 +84,16 @@ bool rememberSettings(const std::string& path, const std::vector<std::pair<std::
   return true;
 }
 
+void ChangedSettings::set(const std::string& name, const std::string& value) {
+  const auto given = std::find_if(settings.begin(), settings.end(), [&](const auto& s) { return s.first == name; });
+  if (given != settings.end()) given->second = value;
+  else settings.emplace_back(name, value);
+}
+
 void rememberChanges(const Options& options, const ChangedSettings& changed) {
-  if (!options.configFile) return;
-  std::vector<std::pair<std::string, std::string>> settings;
-  if (changed.fullscreen) settings.emplace_back("fullscreen", *changed.fullscreen ? "true" : "false");
-  if (changed.volume) settings.emplace_back("volume", std::to_string(*changed.volume));
-  if (settings.empty()) return;
+  if (!options.configFile || changed.settings.empty()) return;
   std::string error;
-  if (!rememberSettings(*options.configFile, settings, error)) {
+  if (!rememberSettings(*options.configFile, changed.settings, error)) {
     std::fprintf(stderr, "karvosel: settings not remembered: %s\n", error.c_str());
   }
 }

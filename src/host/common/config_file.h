@@ -33,10 +33,12 @@ std::optional<ConfigText> readConfig(const std::string& path, std::string& error
 bool rememberSettings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& settings,
                       std::string& error);
 
-// What the player changed in the window during a run.
+// What the player changed in the window during a run, as the file writes
+// it ("volume", "60"): each setting once, in the order first changed.
 struct ChangedSettings {
-  std::optional<bool> fullscreen;
-  std::optional<int> volume;
+  std::vector<std::pair<std::string, std::string>> settings;
+  // The setting's latest value.
+  void set(const std::string& name, const std::string& value);
 };
 
 // Remembers the changes in the file the run's settings came from (none

@@ -99,7 +99,9 @@ const ValueRule speedFactor = rule("a number above 0, at most 100", [](const std
 const ValueRule fileName = rule("a file name", [](const std::string& s) { return !s.empty(); });
 
 // One of a few words; the help lists them.
-ValueRule oneOf(const std::vector<std::string>& words) {
+template <std::size_t N>
+ValueRule oneOf(const std::array<const char*, N>& list) {
+  const std::vector<std::string> words(list.begin(), list.end());
   std::string expects;
   for (std::size_t i = 0; i < words.size(); ++i)
     expects += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
@@ -191,14 +193,14 @@ struct CommandLine {
     value("--scaling", o.scaling,
           "even: every game pixel the same size, the largest\n4:3 picture (default); integer: whole multiples\n"
           "with borders; fit: the whole window",
-          "MODE", oneOf({"even", "integer", "fit"}))
+          "MODE", oneOf(kScalingWords))
         ->group(window);
     value("--renderer", o.renderer,
           "auto: the graphics card where the machine has one,\nelse software (default); gpu; software: no OpenGL",
-          "WAY", oneOf({"auto", "gpu", "software"}))
+          "WAY", oneOf(kRendererWords))
         ->group(window);
     value("--mouse-speed", o.mouseSpeed, "mouse motion factor (default 1.0)", "F", speedFactor)->group(window);
-    value("--volume", o.volume, "speaker volume (default 80)", "0..100", wholeNumber(0, 100))->group(window);
+    value("--volume", o.volume, "speaker volume (default 80)", "0..100", wholeNumber(0, kLoudest))->group(window);
     app.add_flag("--mute,!--no-mute", o.mute, "no sound, or sound")->group(window);
 
     const char* demos = "Demos";

@@ -2,6 +2,7 @@
 // The port's command line: `karvosel [MODE] [OPTIONS]`. MODE is the game's
 // own argument (the first argument, if it does not begin with '-').
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,11 @@
 #include "host/common/config_lines.h"
 
 namespace host {
+
+// The words --scaling and --renderer take, and the loudness --volume ends at.
+inline constexpr std::array<const char*, 3> kScalingWords{"even", "integer", "fit"};
+inline constexpr std::array<const char*, 3> kRendererWords{"auto", "gpu", "software"};
+inline constexpr int kLoudest = 100;
 
 struct Options {
   std::optional<std::string> mode;  // passed to the game as its argument

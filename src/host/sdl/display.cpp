@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/sdl/badge.h"
 #include "host/sdl/desktop.h"
 #include "host/sdl/icon.h"
 #include "pc/vga.h"
@@ -80,7 +79,7 @@ bool Display::open(std::string& error) {
     return false;
   }
   managed_ = hasWindowManager(window_);
-  if (settings_.fullscreen) setFullscreen(true);
+  if (settings_.fullscreen) placeFullscreen(true);
   SDL_ShowWindow(window_);
   std::vector<std::uint32_t> icon = iconPixels(kIconScale);
   const int iconSize = kIconArtSize * kIconScale;
@@ -146,10 +145,25 @@ void Display::redraw() {
   if (window_) render();
 }
 
-void Display::setBadge(const std::string& text) {
-  if (text == badge_) return;
-  badge_ = text;
+void Display::setOverlay(const Overlay& overlay) {
+  if (overlay == overlay_) return;
+  overlay_ = overlay;
   if (window_) render();
+}
+
+std::optional<OverlayCell> Display::overlayCellAt(int x, int y) const {
+  const Rect in = pictureInWindow();
+  if (in.empty() || placed_.empty()) return std::nullopt;
+  // From the window's units to the drawing's pixels.
+  return window::overlayCellAt(placed_.w, placed_.h, overlay_, (x - in.x) * placed_.w / in.w,
+                               (y - in.y) * placed_.h / in.h);
+}
+
+void Display::setScaling(Scaling scaling) {
+  settings_.scaling = scaling;
+  // Even and fit may place the picture alike and still scale it otherwise.
+  placed_ = {};
+  redraw();
 }
 
 Rect Display::layout(int w, int h) {
@@ -166,9 +180,9 @@ Rect Display::layout(int w, int h) {
 
 std::vector<Rect> Display::scaleInto(std::uint32_t* out, int pitch, const Rect& r,
                                      const std::vector<RowChange>* changed) {
-  // The label covers part of the picture: with one shown, all of it is
+  // The overlay covers part of the picture: with one shown, all of it is
   // made again.
-  if (!badge_.empty()) changed = nullptr;
+  if (!overlay_.lines.empty()) changed = nullptr;
   std::vector<Rect> made;
   if (picture_) {
     made = scaler_.scale(picture_, out, pitch, changed);
@@ -177,7 +191,7 @@ std::vector<Rect> Display::scaleInto(std::uint32_t* out, int pitch, const Rect& 
     for (int y = 0; y < r.h; ++y) std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, r.w, 0u);
     made.push_back({0, 0, r.w, r.h});
   }
-  if (!badge_.empty()) drawBadge(out, pitch, r.w, r.h, badge_);
+  drawOverlay(out, pitch, r.w, r.h, overlay_);
   return made;
 }
 
@@ -242,9 +256,9 @@ void Display::renderGpu() {
   wholeWindow_ = false;
 }
 
-void Display::toggleFullscreen() {
-  if (!window_) return;
-  setFullscreen(!isFullscreen());
+void Display::setFullscreen(bool on) {
+  if (!window_ || on == isFullscreen()) return;
+  placeFullscreen(on);
   redraw();
 }
 
@@ -253,7 +267,7 @@ bool Display::isFullscreen() const {
   return managed_ ? (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 : covering_;
 }
 
-void Display::setFullscreen(bool on) {
+void Display::placeFullscreen(bool on) {
   if (managed_) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     return;

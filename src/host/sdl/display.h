@@ -6,10 +6,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/sdl/geometry.h"
+#include "host/sdl/overlay.h"
 #include "host/sdl/renderer_choice.h"
 #include "host/sdl/scaler.h"
 
@@ -43,10 +45,13 @@ class Display {
   void show(const std::uint32_t* picture, const std::vector<RowChange>& changed);
   // Draws the last picture again (the window was uncovered or resized).
   void redraw();
-  // A label over the picture ("" for none).
-  void setBadge(const std::string& text);
-  void toggleFullscreen();
+  // What is drawn over the picture (no lines for nothing).
+  void setOverlay(const Overlay& overlay);
+  // The overlay's character under a place of the window, if any.
+  std::optional<OverlayCell> overlayCellAt(int x, int y) const;
+  void setFullscreen(bool on);
   bool isFullscreen() const;
+  void setScaling(Scaling scaling);
   void setTitle(const std::string& title);
 
   // The picture's place in window coordinates, which mouse motion is in.
@@ -54,7 +59,7 @@ class Display {
 
  private:
   bool openGpu(bool mustBeHardware);
-  void setFullscreen(bool on);
+  void placeFullscreen(bool on);
   // Draws the picture; with `changed`, only those of its rows.
   void render(const std::vector<RowChange>* changed = nullptr);
   void renderSoftware(const std::vector<RowChange>* changed);
@@ -78,7 +83,7 @@ class Display {
   Scaler scaler_;
   const std::uint32_t* picture_ = nullptr;  // the one last shown
   std::vector<std::uint32_t> scratch_;
-  std::string badge_;
+  Overlay overlay_;
 };
 
 }  // namespace host::window

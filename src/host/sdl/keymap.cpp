@@ -6,6 +6,7 @@
 namespace host::window {
 
 Shortcut shortcutFor(SDL_Keycode key, Uint16 mod) {
+  if (key == SDLK_F1) return Shortcut::settings;
   if (key == SDLK_F11) return Shortcut::fullscreen;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)) return Shortcut::fullscreen;
   if (key == SDLK_F12) return Shortcut::screenshot;

@@ -2,7 +2,7 @@
 // Host keys into BIOS keystrokes. Printable characters come from SDL's
 // text input (so the player's keyboard layout and shift state count) and
 // take the scan code of their key on a US keyboard; the keys that type no
-// character come from the key events. F11, F12, Alt+Enter, Pause and a
+// character come from the key events. F1, F11, F12, Alt+Enter, Pause and a
 // lower-case p belong to the window and never reach the game (a capital P,
 // with Shift or Caps Lock, is typed as ever).
 #pragma once
@@ -17,7 +17,7 @@
 
 namespace host::window {
 
-enum class Shortcut { none, fullscreen, screenshot, pause, volumeDown, volumeUp };
+enum class Shortcut { none, settings, fullscreen, screenshot, pause, volumeDown, volumeUp };
 Shortcut shortcutFor(SDL_Keycode key, Uint16 mod);
 
 // A key that types no character: Esc, Enter, Backspace, Tab, the arrows

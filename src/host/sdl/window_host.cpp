@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/sdl/window_host.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "host/common/capture.h"
@@ -223,10 +223,13 @@ void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
     case SDL_QUIT: quitFromDesktop();
     case SDL_WINDOWEVENT: windowEvent(pc, e.window); break;
     case SDL_KEYDOWN: keyDown(pc, e.key); break;
-    case SDL_KEYUP: pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState()); break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == closedBy_) closedBy_ = SDLK_UNKNOWN;
+      pc.keyboard.shiftFlags = biosShiftFlags(SDL_GetModState());
+      break;
     case SDL_TEXTINPUT:
       // While paused the game takes no keys: its letter goes on.
-      if (focused_ && isPauseText(e.text.text, !paused_ && pc.waitingForKeys())) {
+      if (focused_ && !menuOpen_ && isPauseText(e.text.text, !paused_ && pc.waitingForKeys())) {
         togglePause(pc);
       } else if (!frozen() && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
         for (const pc::Keystroke& k : keystrokesForText(e.text.text)) pc.keyboard.push(k);
@@ -241,7 +244,10 @@ void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
       if (saysPointerMoved(e)) trail_.pointerMoved();
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: button(pc, e.button.button, e.type == SDL_MOUSEBUTTONDOWN); break;
+      if (menuOpen_) menuClick(pc, e.button);
+      button(pc, e.button.button, true);
+      break;
+    case SDL_MOUSEBUTTONUP: button(pc, e.button.button, false); break;
     case SDL_AUDIODEVICEREMOVED:
       if (!e.adevice.iscapture) sound_.deviceRemoved(e.adevice.which);
       break;
@@ -292,36 +298,113 @@ void WindowHost::applyFreeze(pc::Machine& pc) {
   trail_.forget();
   sound_.pause(still);
   if (still) buttons_.releaseHeld(pc.mouse);
-  const bool shown = still && everFocused_;
-  display_.setBadge(shown ? "PAUSED" : "");
+  overlayChanged();
   if (!titleFlashed_) display_.setTitle(plainTitle());
 }
 
+void WindowHost::overlayChanged() {
+  if (menuOpen_) display_.setOverlay(menu_.overlay(options_));
+  else display_.setOverlay(frozen() && everFocused_ ? Overlay{{"PAUSED"}} : Overlay{});
+}
+
 std::string WindowHost::plainTitle() const {
+  if (menuOpen_) return std::string(kTitle) + " - settings";
   return frozen() && everFocused_ ? std::string(kTitle) + " - paused" : kTitle;
+}
+
+// Port: F1 reached the DOS game as any function key (an initial, in the
+// high-score entry); here it opens the window's settings, over the picture,
+// with the clock frozen as in a pause. While the menu is open no key or
+// click reaches the game, and the Esc that closes it is the menu's.
+void WindowHost::toggleMenu(pc::Machine& pc) {
+  menuOpen_ = !menuOpen_;
+  if (!menuOpen_) {
+    // Remembered as the menu closes, in case the game never ends its way.
+    rememberChanges(options_, changed_);
+    changed_ = {};
+  }
+  applyFreeze(pc);
+}
+
+void WindowHost::menuKey(pc::Machine& pc, SDL_Keycode key) {
+  using Key = SettingsMenu::Key;
+  std::optional<Key> k;
+  switch (key) {
+    case SDLK_ESCAPE:
+      toggleMenu(pc);
+      closedBy_ = key;
+      return;
+    case SDLK_UP: k = Key::up; break;
+    case SDLK_DOWN: k = Key::down; break;
+    case SDLK_LEFT: k = Key::less; break;
+    case SDLK_RIGHT:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: k = Key::more; break;
+    default: return;
+  }
+  if (const auto row = menu_.press(*k, options_)) settingChanged(pc, settingRows()[*row]);
+  overlayChanged();
+}
+
+void WindowHost::menuClick(pc::Machine& pc, const SDL_MouseButtonEvent& e) {
+  if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT) return;
+  const auto cell = display_.overlayCellAt(e.x, e.y);
+  if (!cell) return;
+  if (const auto row = menu_.click(*cell, e.button == SDL_BUTTON_RIGHT, options_))
+    settingChanged(pc, settingRows()[*row]);
+  overlayChanged();
+}
+
+void WindowHost::settingChanged(pc::Machine& pc, const SettingRow& row) {
+  switch (row.effect) {
+    case SettingEffect::scaling:
+      display_.setScaling(scalingNamed(options_.scaling).value_or(Scaling::even));
+      updateMouseScale();
+      break;
+    case SettingEffect::fullscreen:
+      display_.setFullscreen(options_.fullscreen);
+      updateMouseScale();
+      break;
+    case SettingEffect::volume: sound_.setVolume(options_.volume); break;
+    case SettingEffect::mute:
+      if (options_.mute) sound_.close();
+      else sound_.open(options_.volume, pc.now());
+      break;
+    case SettingEffect::mouseSpeed: updateMouseScale(); break;
+    case SettingEffect::nextStart: break;
+  }
+  changed_.set(row.name, row.value(options_));
 }
 
 void WindowHost::keyDown(pc::Machine& pc, const SDL_KeyboardEvent& e) {
   pc.keyboard.shiftFlags = biosShiftFlags(e.keysym.mod);
+  if (e.repeat && e.keysym.sym == closedBy_) return;
   switch (shortcutFor(e.keysym.sym, e.keysym.mod)) {
+    case Shortcut::settings:
+      if (!e.repeat && focused_) toggleMenu(pc);
+      return;
     case Shortcut::fullscreen:
       if (!e.repeat) {
-        display_.toggleFullscreen();
-        changed_.fullscreen = display_.isFullscreen();
-        updateMouseScale();
+        options_.fullscreen = !display_.isFullscreen();
+        settingChanged(pc, *settingRow("fullscreen"));
+        overlayChanged();
       }
       return;
     case Shortcut::screenshot:
       if (!e.repeat) saveScreenshot(pc);
       return;
     case Shortcut::pause:
-      if (!e.repeat && focused_) togglePause(pc);
+      if (!e.repeat && focused_ && !menuOpen_) togglePause(pc);
       return;
     case Shortcut::volumeDown:
     case Shortcut::volumeUp:
-      changeVolume(shortcutFor(e.keysym.sym, e.keysym.mod) == Shortcut::volumeUp ? 10 : -10);
+      changeVolume(pc, shortcutFor(e.keysym.sym, e.keysym.mod) == Shortcut::volumeUp ? 1 : -1);
       return;
     case Shortcut::none: break;
+  }
+  if (menuOpen_) {
+    menuKey(pc, e.keysym.sym);
+    return;
   }
   if (frozen()) return;
   if (const auto k = keystrokeForKey(e.keysym.sym, e.keysym.mod)) pc.keyboard.push(*k);
@@ -390,11 +473,11 @@ void WindowHost::saveScreenshot(pc::Machine& pc) {
   }
 }
 
-void WindowHost::changeVolume(int by) {
-  options_.volume = std::clamp(options_.volume + by, 0, 100);
-  sound_.setVolume(options_.volume);
-  changed_.volume = options_.volume;
+void WindowHost::changeVolume(pc::Machine& pc, int by) {
+  options_.volume = steppedVolume(options_.volume, by);
+  settingChanged(pc, *settingRow("volume"));
   flashTitle(std::string(kTitle) + " - volume " + std::to_string(options_.volume));
+  overlayChanged();
 }
 
 void WindowHost::flashTitle(const std::string& text) {

@@ -23,6 +23,7 @@
 #include "host/sdl/display.h"
 #include "host/sdl/event_wait.h"
 #include "host/sdl/picture_cache.h"
+#include "host/sdl/settings_menu.h"
 #include "host/sdl/sound_out.h"
 #include "pc/host.h"
 
@@ -90,12 +91,19 @@ class WindowHost final : public pc::Host {
   void togglePause(pc::Machine& pc);
   // Freezes or thaws the game for the focus and the pause as they now are.
   void applyFreeze(pc::Machine& pc);
-  bool frozen() const { return !focused_ || paused_; }
+  bool frozen() const { return !focused_ || paused_ || menuOpen_; }
+  void toggleMenu(pc::Machine& pc);
+  // A key or a click while the settings menu is open.
+  void menuKey(pc::Machine& pc, SDL_Keycode key);
+  void menuClick(pc::Machine& pc, const SDL_MouseButtonEvent& e);
+  // Carries out the change of a setting, which is remembered.
+  void settingChanged(pc::Machine& pc, const SettingRow& row);
+  void overlayChanged();
   std::string plainTitle() const;
   void updateMouseScale();
   void saveScreenshot(pc::Machine& pc);
   void flashTitle(const std::string& text);
-  void changeVolume(int by);
+  void changeVolume(pc::Machine& pc, int by);
 
   // SDL itself, which outlives the window and the sound (members go in
   // the reverse order).
@@ -117,6 +125,10 @@ class WindowHost final : public pc::Host {
   bool focused_ = false;
   bool everFocused_ = false;  // before the first focus the game just waits
   bool paused_ = false;
+  bool menuOpen_ = false;
+  // The key that closed the menu, whose repeats are the menu's too.
+  SDL_Keycode closedBy_ = SDLK_UNKNOWN;
+  SettingsMenu menu_;
   Clock::time_point focusedAt_{};
   std::array<bool, ButtonLatch::kButtons> swallowed_{};  // the click that gave focus
   PictureCache pictures_;
