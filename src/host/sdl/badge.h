@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A small label the window draws over the scaled picture, such as
-// "PAUSED": white letters of the BIOS font in a dark box, centred near the
+// "PAUSED: P to go on": white letters of the BIOS font in a dark box, centred near the
 // picture's top. It lives only in the window, never in the display memory.
 #pragma once
 #include <cstdint>

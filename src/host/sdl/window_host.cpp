@@ -292,8 +292,10 @@ void WindowHost::applyFreeze(pc::Machine& pc) {
   trail_.forget();
   sound_.pause(still);
   if (still) buttons_.releaseHeld(pc.mouse);
+  // A pause says how to go on; a freeze by the focus alone goes on with the
+  // focus, so its label names no key.
   const bool shown = still && everFocused_;
-  display_.setBadge(shown ? "PAUSED" : "");
+  display_.setBadge(!shown ? "" : paused_ ? "PAUSED: P to go on" : "PAUSED");
   if (!titleFlashed_) display_.setTitle(plainTitle());
 }
 
