@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The art builder's rules about what the player sees, held to small
 // pictures made to break them, and to the shipped art, which keeps them.
+#include "artgen/art_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <tuple>
 #include <vector>
 
-#include "artgen/art_rules.h"
 #include "artgen/art_set.h"
 #include "artgen/build_archive.h"
 #include "artgen/pictures/pictures.h"
@@ -45,9 +46,9 @@ TEST(ShownContrast, MatchesTheKnownRatios) {
 // A label pixel of colour 241 in a ring of one colour, on a 5x3 picture.
 struct LabelCase {
   const char* name;
-  const char* face;         // the ring's palette colour
-  pc::DacColour shown;      // the label as the menu shows it
-  const char* message;      // what the rule says, or nullptr for none
+  const char* face;     // the ring's palette colour
+  pc::DacColour shown;  // the label as the menu shows it
+  const char* message;  // what the rule says, or nullptr for none
 };
 
 const art::ArtPalette kLabelPalette = art::ArtPalette::parse(
@@ -67,8 +68,7 @@ class LabelContrast : public testing::TestWithParam<LabelCase> {};
 TEST_P(LabelContrast, JudgesTheLabelAsShownAgainstWhatTouchesIt) {
   const LabelCase& c = GetParam();
   const art::Canvas title = labelInRing(kLabelPalette.colour(c.face));
-  const auto message =
-      broken([&] { art::checkLabelContrast("title", title, kLabelPalette, 241, c.shown, "shown"); });
+  const auto message = broken([&] { art::checkLabelContrast("title", title, kLabelPalette, 241, c.shown, "shown"); });
   if (!c.message) {
     EXPECT_EQ(message, std::nullopt);
   } else {
@@ -94,7 +94,9 @@ TEST(LabelContrastEdges, OtherLabelsThePictureEdgeAndOtherColoursAreNotJudged) {
   title.set(0, 0, 241);
   title.set(1, 0, 243);
   title.set(2, 0, kLabelPalette.colour("dark"));
-  EXPECT_EQ(broken([&] { art::checkLabelContrast("t", title, kLabelPalette, 241, {0, 12, 12}, "unlit"); }),
+  EXPECT_EQ(broken([&] {
+              art::checkLabelContrast("t", title, kLabelPalette, 241, {0, 12, 12}, "unlit");
+            }),
             std::nullopt);
   // The dark pixel beside 243 is judged for 243.
   const auto message = broken([&] { art::checkLabelContrast("t", title, kLabelPalette, 243, {0, 12, 12}, "unlit"); });

@@ -56,8 +56,8 @@ void checkLabelContrast(const std::string& name, const Canvas& title, const ArtP
 
 void checkWinBoxClearOfText(const std::string& name, const std::vector<PixelBox>& text) {
   for (const PixelBox& t : text)
-    need(!kWinBoxOnEntry.meets(t), name + ": the text at " + box(t) + " lies under the \"You win!!\" box (" +
-                                       box(kWinBoxOnEntry) + ")");
+    need(!kWinBoxOnEntry.meets(t),
+         name + ": the text at " + box(t) + " lies under the \"You win!!\" box (" + box(kWinBoxOnEntry) + ")");
 }
 
 void checkWinBoxClearOfInk(const std::string& name, const Canvas& entry, const std::vector<std::uint8_t>& inks) {
