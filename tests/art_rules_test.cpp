@@ -52,9 +52,14 @@ struct LabelCase {
 };
 
 const art::ArtPalette kLabelPalette = art::ArtPalette::parse(
-    "colour pale 100 52,54,60\n"   // the light metal of the buttons
-    "colour dark 101 3,3,6\n"      // near black
-    "colour label 241 0,12,12\n",  // the label's own entry
+    "colour pale 100 52,54,60\n"     // the light metal of the buttons
+    "colour dark 101 3,3,6\n"        // near black
+    "colour white 102 63,63,63\n"    // the lightest face
+    "colour grey 103 30,30,36\n"     // a face too dark for the unlit label
+    "colour violet 110 22,12,42\n"   // a deep rim
+    "colour black 111 0,0,0\n"       // the darkest rim
+    "colour greyRim 112 26,26,30\n"  // a rim too light for the lit label
+    "colour label 241 0,12,12\n",    // the label's own entry
     "fixture");
 
 art::Canvas labelInRing(int face) {
@@ -103,6 +108,73 @@ TEST(LabelContrastEdges, OtherLabelsThePictureEdgeAndOtherColoursAreNotJudged) {
   ASSERT_TRUE(message.has_value());
   EXPECT_NE(message->find("the unlit label at 1,0"), std::string::npos) << *message;
 }
+
+// A label stroke of three pixels (2,2 to 4,2) on a 7x5 face, ringed by a rim
+// (1,1 to 5,3) unless the case leaves it off, with maybe one rim pixel left
+// as face.
+struct RimCase {
+  const char* name;
+  const char* face;
+  const char* rim;
+  bool rimmed;
+  bool cornerLeftOpen;  // the rim's corner at 1,1 is face
+  // What each rule says, or nullptr for none: the lit label against what
+  // touches it, the rim against the face, the unlit label against the face.
+  const char* lit;
+  const char* rimRule;
+  const char* unlit;
+};
+
+art::Canvas rimmedStroke(const RimCase& c) {
+  art::Canvas title(7, 5, kLabelPalette.colour(c.face));
+  if (c.rimmed) title.fill(1, 1, 5, 3, kLabelPalette.colour(c.rim));
+  if (c.cornerLeftOpen) title.set(1, 1, kLabelPalette.colour(c.face));
+  title.fill(2, 2, 4, 2, 241);
+  return title;
+}
+
+void expectSays(const std::optional<std::string>& message, const char* says, const char* rule) {
+  if (!says) {
+    EXPECT_EQ(message, std::nullopt) << rule;
+  } else {
+    ASSERT_TRUE(message.has_value()) << rule;
+    EXPECT_NE(message->find(says), std::string::npos) << rule << ": " << *message;
+  }
+}
+
+class LabelRim : public testing::TestWithParam<RimCase> {};
+
+TEST_P(LabelRim, EachRuleCatchesTheLabelItIsFor) {
+  const RimCase& c = GetParam();
+  const art::Canvas title = rimmedStroke(c);
+  const int rim = kLabelPalette.colour(c.rim);
+  expectSays(broken([&] { art::checkLabelContrast("title", title, kLabelPalette, 241, art::kLitLabel, "lit"); }), c.lit,
+             "lit");
+  expectSays(broken([&] { art::checkRimContrast("title", title, kLabelPalette, rim); }), c.rimRule, "rim");
+  expectSays(
+      broken([&] { art::checkLabelOnFace("title", title, kLabelPalette, 241, rim, kLabelPalette.rgb(241), "unlit"); }),
+      c.unlit, "unlit");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LabelRim,
+    testing::Values(
+        // As the title paints it.
+        RimCase{"DeepRimOnPale", "pale", "violet", true, false, nullptr, nullptr, nullptr},
+        // The lit cyan is nearly the colour of the face.
+        RimCase{"NoRim", "pale", "violet", false, false, "the lit label at 2,2 has a contrast of 1.1", nullptr,
+                nullptr},
+        // A corner touches as a side does.
+        RimCase{"RimOpenAtACorner", "pale", "violet", true, true, "the lit label at 2,2", nullptr, nullptr},
+        RimCase{"LightRimOnWhite", "white", "greyRim", true, false, "to colour 112 beside it", nullptr, nullptr},
+        RimCase{"DeepRimOnDark", "dark", "violet", true, false, nullptr, "the labels' rim at 1,1 has a contrast of",
+                "the unlit label at 2,2"},
+        // The black rim stands out from the grey face, the unlit label,
+        // seen through it, does not.
+        RimCase{"BlackRimOnGrey", "grey", "black", true, false, nullptr, nullptr,
+                "the unlit label at 2,2 has a contrast of 3.3"},
+        RimCase{"NoRimOnDark", "dark", "violet", false, false, nullptr, nullptr, "to colour 101 beside it"}),
+    testsupport::byName);
 
 // Boxes of text around the "You win!!" box (49,43 to 127,57 of the entry
 // picture), by one pixel in or out.
@@ -154,15 +226,40 @@ TEST(ShippedArt, KeepsTheRules) {
   std::optional<art::BuiltArchive> built;
   ASSERT_EQ(broken([&] { built = art::paintArchive(set); }), std::nullopt);
   const art::NamedPicture& title = built->pictures[rledat::kTitleEntry];
-  for (int label = 241; label <= 244; ++label)
+  const int rim = set.colour("menuRim");
+  for (int label = 241; label <= 244; ++label) {
+    EXPECT_EQ(
+        broken([&] { art::checkLabelContrast(title.name, title.canvas, set.palette, label, art::kLitLabel, "lit"); }),
+        std::nullopt);
     EXPECT_EQ(broken([&] {
-                art::checkLabelContrast(title.name, title.canvas, set.palette, label, set.palette.rgb(label), "unlit");
+                art::checkLabelOnFace(title.name, title.canvas, set.palette, label, rim, set.palette.rgb(label),
+                                      "unlit");
               }),
               std::nullopt);
+  }
+  EXPECT_EQ(broken([&] { art::checkRimContrast(title.name, title.canvas, set.palette, rim); }), std::nullopt);
   const art::NamedPicture& entry = built->pictures[rledat::kScoreEntryEntry];
   EXPECT_EQ(broken([&] { art::checkWinBoxClearOfText(entry.name, art::scoreEntryTextBoxes()); }), std::nullopt);
   EXPECT_EQ(broken([&] { art::checkWinBoxClearOfInk(entry.name, entry.canvas, art::scoreEntryTextInks(set)); }),
             std::nullopt);
+}
+
+// The builder refuses art that breaks the rules: a rim retinted as light as
+// the buttons' face leaves the lit label unreadable.
+TEST(ShippedArt, ALightRimStopsTheBuild) {
+  art::ArtSet set = art::loadArtSet(KARVOSEL_SOURCE_DIR "/art");
+  const std::string rgb = "52,54,60";
+  std::string text = art::readTextFile(set.dir + "/palette.txt");
+  const std::size_t rim = text.find("colour menuRim");
+  ASSERT_NE(rim, std::string::npos);
+  const std::size_t end = text.find('\n', rim);
+  const std::size_t stop = text.rfind(' ', end);
+  text.replace(stop + 1, end - stop - 1, rgb);
+  set.palette = art::ArtPalette::parse(text, "retinted");
+  ASSERT_EQ(set.palette.rgb(set.colour("menuRim")), (pc::DacColour{52, 54, 60}));
+  const auto message = broken([&] { art::paintArchive(set); });
+  ASSERT_TRUE(message.has_value());
+  EXPECT_NE(message->find("01_title: the lit label at"), std::string::npos) << *message;
 }
 
 // The entry screen's text boxes hold its text: every pixel of its inks lies

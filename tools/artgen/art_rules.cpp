@@ -30,6 +30,29 @@ std::string box(const PixelBox& b) {
   return std::to_string(b.x0) + "," + std::to_string(b.y0) + " to " + std::to_string(b.x1) + "," + std::to_string(b.y1);
 }
 
+// The eight pixels that touch one.
+constexpr std::pair<int, int> kTouches[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+// fn(x, y, nx, ny) for every pixel x, y of `colour` and each pixel nx, ny of
+// the picture that touches it.
+template <typename Fn>
+void forEachTouch(const Canvas& c, int colour, Fn fn) {
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      if (c.get(x, y) != colour) continue;
+      for (const auto& [dx, dy] : kTouches)
+        if (c.inside(x + dx, y + dy)) fn(x, y, x + dx, y + dy);
+    }
+}
+
+// `what` at x, y shown as `a`, beside colour `next` shown as `b`.
+void needContrast(const pc::DacColour& a, const pc::DacColour& b, const std::string& what, int x, int y, int next) {
+  const double contrast = shownContrast(a, b);
+  need(contrast >= kLeastContrast, what + " at " + std::to_string(x) + "," + std::to_string(y) + " has a contrast of " +
+                                       std::to_string(contrast) + " to colour " + std::to_string(next) +
+                                       " beside it, less than 4.5");
+}
+
 }  // namespace
 
 double shownContrast(const pc::DacColour& a, const pc::DacColour& b) {
@@ -39,19 +62,33 @@ double shownContrast(const pc::DacColour& a, const pc::DacColour& b) {
 
 void checkLabelContrast(const std::string& name, const Canvas& title, const ArtPalette& palette, int label,
                         const pc::DacColour& shown, const std::string& state) {
-  for (int y = 0; y < title.height(); ++y)
-    for (int x = 0; x < title.width(); ++x) {
-      if (title.get(x, y) != label) continue;
-      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        if (!title.inside(x + dx, y + dy)) continue;
-        const int next = title.get(x + dx, y + dy);
-        if (isMenuLabel(next)) continue;
-        const double contrast = shownContrast(shown, palette.rgb(next));
-        need(contrast >= kLeastContrast, name + ": the " + state + " label at " + std::to_string(x) + "," +
-                                             std::to_string(y) + " has a contrast of " + std::to_string(contrast) +
-                                             " to colour " + std::to_string(next) + " beside it, less than 4.5");
-      }
-    }
+  forEachTouch(title, label, [&](int x, int y, int nx, int ny) {
+    const int next = title.get(nx, ny);
+    if (!isMenuLabel(next)) needContrast(shown, palette.rgb(next), name + ": the " + state + " label", x, y, next);
+  });
+}
+
+void checkRimContrast(const std::string& name, const Canvas& title, const ArtPalette& palette, int rim) {
+  forEachTouch(title, rim, [&](int x, int y, int nx, int ny) {
+    const int next = title.get(nx, ny);
+    if (!isMenuLabel(next) && next != rim)
+      needContrast(palette.rgb(rim), palette.rgb(next), name + ": the labels' rim", x, y, next);
+  });
+}
+
+void checkLabelOnFace(const std::string& name, const Canvas& title, const ArtPalette& palette, int label, int rim,
+                      const pc::DacColour& shown, const std::string& state) {
+  const std::string what = name + ": the " + state + " label";
+  auto judge = [&](int x, int y, int next) {
+    if (!isMenuLabel(next) && next != rim) needContrast(shown, palette.rgb(next), what, x, y, next);
+  };
+  forEachTouch(title, label, [&](int x, int y, int nx, int ny) {
+    judge(x, y, title.get(nx, ny));
+    // Through its rim to the face beyond.
+    if (title.get(nx, ny) != rim) return;
+    for (const auto& [dx, dy] : kTouches)
+      if (title.inside(nx + dx, ny + dy)) judge(x, y, title.get(nx + dx, ny + dy));
+  });
 }
 
 void checkWinBoxClearOfText(const std::string& name, const std::vector<PixelBox>& text) {

@@ -88,6 +88,18 @@ void checkRound(const std::string& name, const DiscBox& disc) {
            ", not 1.2 times as wide as high, so not round on screen");
 }
 
+// The menu labels read lit and unlit: lit against their dark rim, the rim
+// against the face, and unlit (as the palette holds them) against the face
+// beyond the rim.
+void checkTitleLabels(const NamedPicture& title, const ArtSet& art) {
+  const int rim = art.colour("menuRim");
+  for (int label = 241; label <= 244; ++label) {
+    checkLabelContrast(title.name, title.canvas, art.palette, label, kLitLabel, "lit");
+    checkLabelOnFace(title.name, title.canvas, art.palette, label, rim, art.palette.rgb(label), "unlit");
+  }
+  checkRimContrast(title.name, title.canvas, art.palette, rim);
+}
+
 }  // namespace
 
 BuiltArchive paintArchive(const ArtSet& art) {
@@ -128,10 +140,8 @@ BuiltArchive paintArchive(const ArtSet& art) {
   checkSize(pics[rledat::kShieldedShipEntry], ship.width(), ship.height());
   for (int k = 0; k < 5; ++k) checkSize(pics[static_cast<std::size_t>(rledat::rockEntry(k))], kRockW, kRockH);
   checkExplosions(pics);
-  // The labels as they show unlit, in their own colours of the palette.
   const NamedPicture& title = pics[rledat::kTitleEntry];
-  for (int label = 241; label <= 244; ++label)
-    checkLabelContrast(title.name, title.canvas, art.palette, label, art.palette.rgb(label), "unlit");
+  checkTitleLabels(title, art);
   const NamedPicture& entry = pics[rledat::kScoreEntryEntry];
   checkWinBoxClearOfText(entry.name, scoreEntryTextBoxes());
   checkWinBoxClearOfInk(entry.name, entry.canvas, scoreEntryTextInks(art));
