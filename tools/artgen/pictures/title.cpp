@@ -37,9 +37,10 @@ Mask boldText(const std::string& text) {
 
 // A label in its lamp colour, ringed by a pixel of the dark rim all round so
 // it reads lit as well as plain: the lit cyan is too light for the pale face
-// and the plain one too dark for anything dark.
+// and the plain one too dark for anything dark. Pockets of face the rim
+// closes in are rim too: a pale speck inside a letter reads as a stroke.
 void paintRimmed(Canvas& c, const ArtSet& art, const Mask& m, int x, int y, std::uint8_t lamp) {
-  paint(c, grow(m, 1), x - 1, y - 1, art.colour("menuRim"));
+  paint(c, filled(grow(m, 1)), x - 1, y - 1, art.colour("menuRim"));
   paint(c, m, x, y, lamp);
 }
 
