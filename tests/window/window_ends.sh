@@ -51,8 +51,10 @@ cmp -s d.ppm e.ppm && fail "the game did not resume with the focus"
 [ "$(xdotool getwindowname "$WID")" = "Karvosel" ] || fail "focused again, the title is $(xdotool getwindowname "$WID")"
 
 # P pauses with the focus kept: nothing moves, the title says so, and the
-# window's "PAUSED" label (its grey rim, a colour no 6-bit colour gives)
-# is over the picture; P again goes on and the label is gone.
+# window's "PAUSED: P to go on" label (its grey rim, a colour no 6-bit
+# colour gives) is over the picture, as wide as its 18 letters of 16 window
+# pixels at --scale 2 and its two 6-pixel margins; P again goes on and the
+# label is gone.
 RIM=808080
 xdotool key p
 sleep 0.3
@@ -62,6 +64,8 @@ sleep 0.7
 capture p2.ppm
 cmp -s p1.ppm p2.ppm || fail "the game went on while paused"
 [ "$("$WINDOW_PROBE" count p1.ppm $RIM 0 0 639 479)" -gt 100 ] || fail "no PAUSED label"
+label=$("$WINDOW_PROBE" bounds p1.ppm 0 0 639 479 $RIM)
+[ "$(echo "$label" | cut -d' ' -f3)" -eq $((18 * 16 + 2 * 6)) ] || fail "the PAUSED label's rim is $label, not as wide as \"PAUSED: P to go on\""
 xdotool key p
 sleep 0.5
 capture p3.ppm

@@ -2,22 +2,17 @@
 #include "artgen/build_archive.h"
 
 #include <cmath>
-#include <stdexcept>
 
+#include "artgen/art_rules.h"
 #include "artgen/pictures/pictures.h"
 #include "artgen/pictures/scenery.h"
 #include "base/image_size.h"
 #include "datlib/shipped_scores.h"
-#include "pc/vga.h"
 #include "res/rledat_layout.h"
 
 namespace art {
 
 namespace {
-
-void need(bool ok, const std::string& what) {
-  if (!ok) throw std::runtime_error(what);
-}
 
 // The colours the game paints with by number must sit where it expects them.
 void checkGameColours(const ArtPalette& p) {
@@ -60,11 +55,8 @@ void checkNoStarColours(const NamedPicture& p, int fieldX0, int fieldY0, int fie
 }
 
 // What the game draws where, for the rules below.
-constexpr int kRockW = 27, kRockH = 23;                   // a rock's box, erased when its explosion ends
-constexpr int kShipBlastStep = 22;                        // the ship's two explosions, this many rows apart
-constexpr int kWinBoxX0 = 129 - 80, kWinBoxY0 = 93 - 50;  // "You win!!" over the entry screen
-constexpr int kWinBoxX1 = kWinBoxX0 + 8 * 9 + 6, kWinBoxY1 = kWinBoxY0 + 14;
-constexpr double kLeastContrast = 4.5;
+constexpr int kRockW = 27, kRockH = 23;  // a rock's box, erased when its explosion ends
+constexpr int kShipBlastStep = 22;       // the ship's two explosions, this many rows apart
 
 // The two explosions drawn over a lost ship must hide all of it, and the
 // last frame must leave nothing outside a rock's box, which is all the
@@ -96,48 +88,16 @@ void checkRound(const std::string& name, const DiscBox& disc) {
            ", not 1.2 times as wide as high, so not round on screen");
 }
 
-// The relative luminance of a palette colour as the screen shows it.
-double luminance(const std::array<std::uint8_t, 3>& sixBit) {
-  double l = 0;
-  const double weight[3] = {0.2126, 0.7152, 0.0722};
-  for (std::size_t c = 0; c < 3; ++c) {
-    // The screen's whole 8-bit level first, then as a fraction.
-    const double s = pc::dacLevel(sixBit[c]) / 255.0;
-    l += weight[c] * (s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4));
+// The menu labels read lit and unlit: lit against their dark rim, the rim
+// against the face, and unlit (as the palette holds them) against the face
+// beyond the rim.
+void checkTitleLabels(const NamedPicture& title, const ArtSet& art) {
+  const int rim = art.colour("menuRim");
+  for (int label = 241; label <= 244; ++label) {
+    checkLabelContrast(title.name, title.canvas, art.palette, label, kLitLabel, "lit");
+    checkLabelOnFace(title.name, title.canvas, art.palette, label, rim, art.palette.rgb(label), "unlit");
   }
-  return l;
-}
-
-// The unlit menu labels (241 to 244, in their palette colour) must read on
-// whatever touches them: a contrast of at least 4.5 to 1.
-void checkLabelContrast(const NamedPicture& title, const ArtPalette& p) {
-  auto isLabel = [](int c) { return c >= 241 && c <= 244; };
-  for (int y = 0; y < title.canvas.height(); ++y)
-    for (int x = 0; x < title.canvas.width(); ++x) {
-      const int label = title.canvas.get(x, y);
-      if (!isLabel(label)) continue;
-      const double l = luminance(p.rgb(label));
-      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        if (!title.canvas.inside(x + dx, y + dy)) continue;
-        const int next = title.canvas.get(x + dx, y + dy);
-        if (isLabel(next)) continue;
-        const double n = luminance(p.rgb(next));
-        const double contrast = (std::max(l, n) + 0.05) / (std::min(l, n) + 0.05);
-        need(contrast >= kLeastContrast, title.name + ": the label at " + std::to_string(x) + "," + std::to_string(y) +
-                                             " has a contrast of " + std::to_string(contrast) + " to colour " +
-                                             std::to_string(next) + " beside it, less than 4.5");
-      }
-    }
-}
-
-// The "You win!!" box, drawn over the entry screen at the end of a won
-// game, must hide none of its text.
-void checkWinBoxClear(const NamedPicture& entry, const std::vector<std::uint8_t>& textInks) {
-  for (int y = kWinBoxY0; y <= kWinBoxY1; ++y)
-    for (int x = kWinBoxX0; x <= kWinBoxX1; ++x)
-      for (std::uint8_t ink : textInks)
-        need(entry.canvas.get(x, y) != ink, entry.name + ": text at " + std::to_string(x) + "," + std::to_string(y) +
-                                                " lies under the \"You win!!\" box");
+  checkRimContrast(title.name, title.canvas, art.palette, rim);
 }
 
 }  // namespace
@@ -180,8 +140,11 @@ BuiltArchive paintArchive(const ArtSet& art) {
   checkSize(pics[rledat::kShieldedShipEntry], ship.width(), ship.height());
   for (int k = 0; k < 5; ++k) checkSize(pics[static_cast<std::size_t>(rledat::rockEntry(k))], kRockW, kRockH);
   checkExplosions(pics);
-  checkLabelContrast(pics[rledat::kTitleEntry], art.palette);
-  checkWinBoxClear(pics[rledat::kScoreEntryEntry], scoreEntryTextInks(art));
+  const NamedPicture& title = pics[rledat::kTitleEntry];
+  checkTitleLabels(title, art);
+  const NamedPicture& entry = pics[rledat::kScoreEntryEntry];
+  checkWinBoxClearOfText(entry.name, scoreEntryTextBoxes());
+  checkWinBoxClearOfInk(entry.name, entry.canvas, scoreEntryTextInks(art));
   for (std::size_t i = 0; i < pics.size(); ++i) {
     const Canvas& c = pics[i].canvas;
     if (const auto problem = imageSizeProblem(c.width(), c.height())) need(false, pics[i].name + " " + *problem);

@@ -9,6 +9,12 @@
 
 namespace art {
 
+// A rectangle of a picture, both corners included.
+struct PixelBox {
+  int x0, y0, x1, y1;
+  bool meets(const PixelBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
 class Canvas {
  public:
   Canvas(int width, int height, std::uint8_t fill = 0);

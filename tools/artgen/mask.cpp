@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "artgen/mask.h"
 
+#include <utility>
+
 namespace art {
 
 Mask grow(const Mask& m, int r) {
@@ -14,6 +16,27 @@ Mask grow(const Mask& m, int r) {
           out.put(x + r + dx, y + r + dy);
         }
     }
+  return out;
+}
+
+Mask filled(const Mask& m) {
+  // Clear pixels reached from the edge stay clear; the rest are set.
+  std::vector<std::uint8_t> outside(m.on.size(), 0);
+  std::vector<std::pair<int, int>> todo;
+  auto reach = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= m.width || y >= m.height || m.at(x, y)) return;
+    std::uint8_t& seen = outside[static_cast<std::size_t>(y) * m.width + x];
+    if (!seen) seen = 1, todo.emplace_back(x, y);
+  };
+  for (int x = 0; x < m.width; ++x) reach(x, 0), reach(x, m.height - 1);
+  for (int y = 0; y < m.height; ++y) reach(0, y), reach(m.width - 1, y);
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+  }
+  Mask out(m.width, m.height);
+  for (std::size_t i = 0; i < outside.size(); ++i) out.on[i] = outside[i] ? 0 : 1;
   return out;
 }
 

@@ -27,6 +27,9 @@ struct Mask {
 // The shape grown by r pixels (a square neighbourhood, corners cut when r > 1),
 // with a margin of r all round so nothing is lost.
 Mask grow(const Mask& m, int r);
+// The shape with its holes filled: every clear pixel that no path of clear
+// pixels, side by side, joins to the edge.
+Mask filled(const Mask& m);
 // Each set pixel becomes a block of sx by sy.
 Mask scaled(const Mask& m, int sx, int sy);
 // Set pixels side by side, with `gap` clear columns between.

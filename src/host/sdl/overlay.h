@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What the window draws over the scaled picture: the "PAUSED" label, the
+// What the window draws over the scaled picture: the pause label, the
 // settings menu. White letters of the BIOS font in a dark box, centred near
 // the picture's top. It lives only in the window, never in the display
 // memory.

@@ -304,7 +304,10 @@ void WindowHost::applyFreeze(pc::Machine& pc) {
 
 void WindowHost::overlayChanged() {
   if (menuOpen_) display_.setOverlay(menu_.overlay(options_));
-  else display_.setOverlay(frozen() && everFocused_ ? Overlay{{"PAUSED"}} : Overlay{});
+  else if (!frozen() || !everFocused_) display_.setOverlay(Overlay{});
+  // A pause says how to go on; a freeze by the focus alone goes on with the
+  // focus, so its label names no key.
+  else display_.setOverlay(Overlay{{paused_ ? "PAUSED: P to go on" : "PAUSED"}});
 }
 
 std::string WindowHost::plainTitle() const {

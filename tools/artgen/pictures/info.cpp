@@ -20,23 +20,24 @@ struct Line {
   std::string action;  // for a control
 };
 
+// The window's own keys are listed with the game's, as they work there.
 const std::vector<Line> kPage = {
-    {Style::body, "Shoot the rocks before they hit you!", ""},
-    {Style::gap, "", ""},
     {Style::heading, "CONTROLS", ""},
     {Style::control, "Mouse", "move the ship"},
     {Style::control, "Left button", "fire"},
     {Style::control, "Right button", "shield (costs energy)"},
     {Style::control, "Esc", "end the game, in play"},
+    {Style::control, "P or Pause", "pause / go on"},
+    {Style::control, "F11", "full screen"},
+    {Style::control, "F12", "screenshot"},
     {Style::gap, "", ""},
     {Style::heading, "SCORING", ""},
     {Style::body, "500 points for every rock shot.", ""},
     {Style::body, "A new life for every level cleared.", ""},
     {Style::gap, "", ""},
     {Style::heading, "LEVELS", ""},
-    {Style::body, "Eight levels against the clock. When", ""},
-    {Style::body, "the time is up, shoot the last rocks", ""},
-    {Style::body, "to fly on to the next planet:", ""},
+    {Style::body, "Eight timed levels: when time is up,", ""},
+    {Style::body, "shoot the last rocks to fly on to", ""},
     {Style::planets, "0123", ""},
     {Style::planets, "456", ""},
 };

@@ -26,5 +26,8 @@ Canvas drawScoreList(const ArtSet& art);
 Canvas drawScoreEntry(const ArtSet& art);
 // The colours of the entry screen's own text.
 std::vector<std::uint8_t> scoreEntryTextInks(const ArtSet& art);
+// Where the entry screen holds text, in its own pixels: its words with their
+// shadows, and the field the game types the initials into.
+std::vector<PixelBox> scoreEntryTextBoxes();
 
 }  // namespace art

@@ -35,10 +35,18 @@ Mask boldText(const std::string& text) {
   return out;
 }
 
+// A label in its lamp colour, ringed by a pixel of the dark rim all round so
+// it reads lit as well as plain: the lit cyan is too light for the pale face
+// and the plain one too dark for anything dark. Pockets of face the rim
+// closes in are rim too: a pale speck inside a letter reads as a stroke.
+void paintRimmed(Canvas& c, const ArtSet& art, const Mask& m, int x, int y, std::uint8_t lamp) {
+  paint(c, filled(grow(m, 1)), x - 1, y - 1, art.colour("menuRim"));
+  paint(c, m, x, y, lamp);
+}
+
 void paintButton(Canvas& c, const ArtSet& art, const Spot& spot, const std::string& label, std::uint8_t lamp) {
   const int top = spot.top, bottom = spot.bottom;
-  // A light metal face: the plain label, dark cyan, reads on it at a
-  // contrast of at least 4.5 to 1, and the lit one glows on it.
+  // A light metal face, on which the rimmed label reads as a dark word.
   const Ramp& steel = art.ramp("steel");
   for (int y = top + 2; y <= bottom - 2; ++y)
     for (int x = kLeft + 2; x <= kRight - 2; ++x) c.set(x, y, steel.nearest(0.86 - 0.12 * (y - top) / spot.height()));
@@ -46,29 +54,36 @@ void paintButton(Canvas& c, const ArtSet& art, const Spot& spot, const std::stri
   const Mask text = boldText(label);
   const int tx = (kLeft + kRight + 1 - text.width) / 2, ty = top + 3;
   // Engraved: a bright edge below and to the right.
-  paint(c, text, tx + 1, ty + 1, steel[15]);
-  paint(c, text, tx, ty, lamp);
-  // Lamps at both ends, lit with the label.
-  for (int k = 0; k < 3; ++k) {
-    c.vline(kLeft + 5 + k, top + 7 - k, top + 7 + k, lamp);
-    c.vline(kRight - 5 - k, top + 7 - k, top + 7 + k, lamp);
-  }
+  paint(c, grow(text, 1), tx, ty, steel[15]);
+  paintRimmed(c, art, text, tx, ty, lamp);
+  // Lamps at both ends, lit with the label, pointing outwards.
+  Mask left(3, 5), right(3, 5);
+  for (int k = 0; k < 3; ++k)
+    for (int y = 2 - k; y <= 2 + k; ++y) left.put(k, y), right.put(2 - k, y);
+  paintRimmed(c, art, left, kLeft + 5, top + 5, lamp);
+  paintRimmed(c, art, right, kRight - 7, top + 5, lamp);
 }
 
 void paintInfoIcon(Canvas& c, const ArtSet& art, std::uint8_t lamp) {
-  static constexpr const char* kIcon[8] = {
-      "..oooooo..", ".o......o.", "o...ii...o", "o........o", "o...ii...o", "o...ii...o", ".o..ii..o.", "..oooooo..",
+  // One row taller than the spot, so the rimmed letter fits inside the ring.
+  static constexpr int kIconRows = 9;
+  static constexpr const char* kIcon[kIconRows] = {
+      "..oooooo..", ".o......o.", "o...ii...o", "o........o", "o...ii...o",
+      "o...ii...o", "o...ii...o", ".o......o.", "..oooooo..",
   };
-  static_assert(kInfo.right - kInfo.left + 1 == 10 && kInfo.bottom - kInfo.top + 1 == 8, "the icon fills its spot");
+  static_assert(kInfo.right - kInfo.left + 1 == 10 && kInfo.bottom - kInfo.top + 2 == kIconRows,
+                "the icon covers its spot");
   const Ramp& steel = art.ramp("steel");
-  for (int y = 0; y < 8; ++y)
+  Mask letter(10, kIconRows);
+  for (int y = 0; y < kIconRows; ++y)
     for (int x = 0; x < 10; ++x) {
       const char ch = kIcon[y][x];
       const int px = kInfo.left + x, py = kInfo.top + y;
       if (ch == 'o') c.set(px, py, steel[y < 4 ? 15 : 12]);
-      else if (ch == 'i') c.set(px, py, lamp);
-      else if (x > 0 && x < 9 && y > 0 && y < 7) c.set(px, py, steel[13]);
+      else if (ch == 'i') letter.put(x, y);
+      else if (x > 0 && x < 9 && y > 0 && y < kIconRows - 1) c.set(px, py, steel[13]);
     }
+  paintRimmed(c, art, letter, kInfo.left, kInfo.top, lamp);
 }
 }  // namespace
 
