@@ -59,7 +59,9 @@
   // The keys of the on-screen keyboard, in two halves, one for each side.
   const KEYS_LEFT = 'ABCDEFGHIJKLMNOPQRST'.split('');
   const KEYS_RIGHT = 'UVWXYZ0123456789'.split('').concat([' ', 'Backspace', 'Enter']);
-  const KEY_TEXT = { ' ': 'Space', Backspace: '\u232b', Enter: 'Enter' };
+  const KEY_TEXT = { ' ': '\u2423', Backspace: '\u232b', Enter: 'Enter' };
+  const KEY_NAME = { ' ': 'Space', Backspace: 'Backspace' };
+  const KEY_WIDE = { Enter: true };
   function keyboardHalf(id, keys) {
     const half = document.createElement('div');
     half.id = id;
@@ -68,6 +70,9 @@
       const b = button('', KEY_TEXT[k] || k, 'touch-key');
       b.removeAttribute('id');
       b.dataset.key = k;
+      if (KEY_WIDE[k]) b.classList.add('touch-key-wide');
+      if (KEY_NAME[k]) b.setAttribute('aria-label', KEY_NAME[k]);
+      if (k === 'Enter') b.classList.add('touch-key-word');
       half.append(b);
     }
     return half;
