@@ -107,8 +107,8 @@ TEST(TouchFeed, TheSpeedIsHeldWithinItsRangeAndAWidthOfNoExtentIsIgnored) {
 TEST(TouchFeed, AFingerPutsTheShownArrowWhereItIs) {
   struct Case {
     const char* what;
-    int x, y;          // the finger, game pixels
-    int atX, atY;      // where the arrow ends, game pixels
+    int x, y;            // the finger, game pixels
+    int atX, atY;        // where the arrow ends, game pixels
     int countX, countY;  // what the counters gained
   };
   // The menu's range, as the game sets it: 80..230 across, 50..135 down;
