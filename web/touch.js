@@ -126,7 +126,12 @@
       call('_karvosel_touch_speed', Number(range.value));
     });
     label.append(range);
-    $('controls').append(label);
+    const done = document.createElement('button');
+    done.type = 'button';
+    done.id = 'touch-done';
+    done.textContent = 'Back to the game';
+    done.addEventListener('click', () => root.classList.remove('touch-more'));
+    $('controls').append(label, done);
   }
 
   // Port: no zoom and no scrolling while the page is a game on a touch

@@ -24,7 +24,8 @@ const TRAVEL = 280;
 const devices = [
   { name: 'phone portrait', width: 390, height: 844, scale: 3, full: true },
   { name: 'phone landscape', width: 844, height: 390, scale: 3 },
-  { name: 'tablet portrait', width: 820, height: 1180, scale: 2 },
+  // A player who set the touch speed to a half on an earlier visit.
+  { name: 'tablet portrait', width: 820, height: 1180, scale: 2, speed: 0.5 },
   { name: 'tablet landscape', width: 1180, height: 820, scale: 2 },
 ];
 
@@ -118,12 +119,26 @@ const still = (page) => page.evaluate(() => ({
 }));
 
 try {
+  // A mouse's page has no touch controls and keeps its layout.
+  {
+    const { page, context } = await openPage(browser);
+    await page.goto(`${server.url}/`);
+    await page.waitForFunction(() => window.karvoselPage.frame >= 0, bound);
+    const desk = await page.evaluate(() => ({ touch: document.documentElement.classList.contains('touch'),
+                                              controls: document.getElementById('touch') !== null,
+                                              howto: getComputedStyle(document.getElementById('howto')).display }));
+    check(!desk.touch && !desk.controls && desk.howto !== 'none', `a mouse's page has no touch controls (${JSON.stringify(desk)})`);
+    await context.close();
+  }
   for (const d of devices) {
     console.log(`${d.name} ${d.width}x${d.height}:`);
     const { page, context } = await openPage(browser);
     const fingers = await touchScreen(page, d);
     await page.goto(`${server.url}/?record`);
-    await page.evaluate((t) => localStorage.setItem('karvosel.highScores', t), kept.toString('base64'));
+    await page.evaluate((t, speed) => {
+      localStorage.setItem('karvosel.highScores', t);
+      if (speed) localStorage.setItem('karvosel.touchSpeed', String(speed));
+    }, kept.toString('base64'), d.speed);
     await page.goto(`${server.url}/?record`);
     await page.waitForFunction(() => window.karvoselPage.frame >= 0, bound);
 
@@ -186,12 +201,14 @@ try {
 
     // A finger dragged on the picture: the motion a drag of that length
     // counts, 280 for the picture's width.
+    const speed = d.speed || 1;
+    check(Number(await page.$eval('#touch-speed', (r) => r.value)) === speed, `the touch speed is ${speed}, as kept`);
     const ship = playing.shipX;
-    const left = -70;
-    await fingers.drag(1, screen.cx, screen.cy, (left * screen.w) / TRAVEL, 0);
+    const left = -70 * speed;
+    await fingers.drag(1, screen.cx, screen.cy, (-70 * screen.w) / TRAVEL, 0);
     const moved = await until(page, 'the ship to move', (s) => s.shipX <= ship + left + 1);
     check(moved && Math.abs(moved.shipX - (ship + left)) <= 1,
-          `a drag of ${((-left / TRAVEL) * screen.w).toFixed(1)} px on the picture moves the ship ${left} ` +
+          `a drag of ${((70 / TRAVEL) * screen.w).toFixed(1)} px on the picture moves the ship ${left} ` +
           `(from ${ship} to ${moved && moved.shipX})`);
     await shoot(fingers, `${d.name.replace(' ', '-')}-play`);
 
@@ -200,7 +217,7 @@ try {
     const pad = await rect(page, '.touch-pad');
     const { shipX: from, shieldEnergy: energy } = await inPlay();
     await fingers.down(2, shield.cx, shield.cy);
-    await fingers.drag(1, pad.cx, pad.cy, (100 * screen.w) / TRAVEL, 0);
+    await fingers.drag(1, pad.cx, pad.cy, (100 * screen.w) / TRAVEL / speed, 0);
     const shielded = await until(page, 'the shield', (s) => s.shieldActive === 1 || s.shieldEnergy < energy);
     const steered = await until(page, 'the ship to move right', (s) => s.shipX >= from + 99);
     await fingers.up(2);
@@ -228,8 +245,11 @@ try {
     // Pinching and flicking leave the page as it was.
     await fingers.cdp.send('Input.synthesizePinchGesture', { x: pad.cx, y: pad.cy, scaleFactor: 2.5,
                                                              gestureSourceType: 'touch' });
-    await fingers.cdp.send('Input.synthesizeScrollGesture', { x: screen.cx, y: screen.cy, yDistance: -300,
-                                                              gestureSourceType: 'touch' });
+    // Up, and down from the top as a pull to refresh would.
+    for (const yDistance of [-300, 300]) {
+      await fingers.cdp.send('Input.synthesizeScrollGesture', { x: screen.cx, y: screen.y + 10, yDistance,
+                                                                gestureSourceType: 'touch' });
+    }
     await sleep(200);
     const s = await still(page);
     check(s.zoom === 1 && s.scrollY === 0 && s.scrollX === 0, `no zoom and no scroll in play (${JSON.stringify(s)})`);
@@ -243,6 +263,16 @@ try {
     const goesOn = await page.waitForFunction((f) => window.karvoselPage.frame > f + 10, bound, pausedAt)
       .then(() => true, () => false);
     check(standing <= 2 && goesOn, `Pause pauses (${standing} frames) and goes on`);
+
+    // The page's settings open over the game from the bar, and close.
+    const more = await rect(page, '#touch-more');
+    await fingers.tap(more.cx, more.cy);
+    const opened = (await rect(page, '#controls')).shown && (await rect(page, '#touch-speed')).shown;
+    const back = await rect(page, '#touch-done');
+    await fingers.tap(back.cx, back.cy);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('controls')).display === 'none', bound)
+      .catch(() => {});
+    check(opened && !(await rect(page, '#controls')).shown, 'the bar\'s last button opens the page\'s settings, and they close');
 
     if (d.full) {
       // On to the high-score entry: the ship waits where it is, and a tap
