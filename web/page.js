@@ -290,14 +290,16 @@
     if (e.repeat) return;
     paused = !paused;
     if (paused && document.pointerLockElement) document.exitPointerLock();
-    if (!paused && canvas.requestPointerLock) canvas.requestPointerLock();
+    if (!paused) lockPointer();
     showStart();
   }, true);
   // The pointer, for play; a browser that refuses it (too soon after the
   // player gave it back) leaves the hand free, and a click on the picture
   // asks again.
   function lockPointer() {
-    if (!canvas.requestPointerLock) return;
+    // A finger steers without it (web/touch.js); a mouse's click on the
+    // picture still asks.
+    if (!canvas.requestPointerLock || window.karvoselTouch?.active) return;
     const asked = canvas.requestPointerLock();
     if (asked && asked.catch) asked.catch(() => {});
   }

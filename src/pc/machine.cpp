@@ -38,6 +38,7 @@ void Machine::idle() { advanceTo(nextRetraceEdge(now_)); }
 void Machine::asked(InputPoll poll) {
   const bool ofMouse = poll == InputPoll::mouseState || poll == InputPoll::mouseMotion;
   askedThisFrame_ |= ofMouse ? kAskedMouse : kAskedKeys;
+  if (poll == InputPoll::mouseMotion) askedThisFrame_ |= kAskedMotion;
 }
 
 template <class Live>

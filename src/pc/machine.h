@@ -55,6 +55,10 @@ class Machine {
   // driver. A front end may then hand it every key, even one
   // it keeps for itself otherwise.
   bool waitingForKeys() const { return askedLastFrame_ == kAskedKeys; }
+  // Whether the program steers by the mouse's motion: in the latest whole
+  // frame it read the motion counters (function 0Bh). A front end whose
+  // finger means a click only where the program is not steering asks this.
+  bool readingMotion() const { return (askedLastFrame_ & kAskedMotion) != 0; }
 
   // Demos: every input answer goes through the tap when one is set.
   void setInputTap(InputTap* tap) { tap_ = tap; }
@@ -88,7 +92,7 @@ class Machine {
   int pendingScan_ = -1;
   bool started_ = false;
   // The devices the program asked in this frame and in the one before.
-  static constexpr std::uint8_t kAskedKeys = 1, kAskedMouse = 2;
+  static constexpr std::uint8_t kAskedKeys = 1, kAskedMouse = 2, kAskedMotion = 4;
   std::uint8_t askedThisFrame_ = 0;
   std::uint8_t askedLastFrame_ = 0;
 };

@@ -4,7 +4,10 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "base/game_state.h"
+#include "host/common/state_dump.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "res/rledat_layout.h"
@@ -34,6 +37,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int karvosel_score_tail_bytes() { return static_
 // The page's pause letter is typed while the game waits for keys alone.
 extern "C" EMSCRIPTEN_KEEPALIVE int karvosel_waiting_for_keys() {
   return pc::poweredOn() && pc::machine().waitingForKeys() ? 1 : 0;
+}
+
+// The game's variables as the state dump writes them, for tests that play
+// the page with real input: `Module.page.gameState` after the call.
+EM_JS(void, karvosel_page_game_state, (const char* json, int length),
+      { Module.page.gameState = JSON.parse(new TextDecoder().decode(HEAPU8.slice(json, json + length))); });
+extern "C" EMSCRIPTEN_KEEPALIVE void karvosel_report_game_state() {
+  const std::string json = host::gameStateJson(game);
+  karvosel_page_game_state(json.data(), static_cast<int>(json.size()));
 }
 
 namespace host::web {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/web/page_input.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include "host/web/dom_keys.h"
@@ -51,9 +52,34 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
   return EM_TRUE;
 }
 
+// The page's touch controls reach the input of the run on the page.
+PageInput* touched = nullptr;
+
 }  // namespace
 
+// What web/touch.js hands in: a finger's drag in CSS pixels, a finger on
+// the picture at a game pixel, a tap, the fire (0) and shield (1) buttons
+// held or let go, and the player's touch speed.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void karvosel_touch_drag(double dx, double dy) {
+  if (touched) touched->touchDrag(dx, dy);
+}
+EMSCRIPTEN_KEEPALIVE void karvosel_touch_point(int x, int y) {
+  if (touched) touched->touchPoint(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void karvosel_touch_tap() {
+  if (touched) touched->touchTap();
+}
+EMSCRIPTEN_KEEPALIVE void karvosel_touch_button(int which, int down) {
+  if (touched) touched->button(which == 0 ? 0 : 2, down != 0, host::web::PageInput::Source::touch);
+}
+EMSCRIPTEN_KEEPALIVE void karvosel_touch_speed(double speed) {
+  if (touched) touched->setTouchSpeed(speed);
+}
+}
+
 PageInput::PageInput(const char* canvas) : canvas_(canvas) {
+  touched = this;
   emscripten_set_mousemove_callback(canvas, this, EM_TRUE, onMouseMove);
   emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouseButton);
   // A release may happen anywhere once the press was on the canvas.
@@ -63,6 +89,7 @@ PageInput::PageInput(const char* canvas) : canvas_(canvas) {
 }
 
 PageInput::~PageInput() {
+  if (touched == this) touched = nullptr;
   emscripten_set_mousemove_callback(canvas_, nullptr, EM_TRUE, nullptr);
   emscripten_set_mousedown_callback(canvas_, nullptr, EM_TRUE, nullptr);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
@@ -86,12 +113,36 @@ void PageInput::motion(long dx, long dy) {
   pending_.dy += static_cast<int>(dy);
 }
 
-void PageInput::button(int which, bool down) {
+void PageInput::button(int which, bool down, Source from) {
   if (which < 0 || which > 2) return;
   // A press is taken only while listening; its release always, so that no
   // button stays down.
   if (down && !listening_) return;
-  pending_.buttons.emplace_back(kDriverBit[which], down);
+  const int bit = kDriverBit[which];
+  const unsigned mask = 1u << bit;
+  unsigned& mine = held_[from == Source::mouse ? 0 : 1];
+  const unsigned other = held_[from == Source::mouse ? 1 : 0];
+  mine = down ? (mine | mask) : (mine & ~mask);
+  // Port: the mouse and the touch controls may hold the same button; it is
+  // let go when neither holds it any more.
+  if (!down && (other & mask)) return;
+  pending_.buttons.emplace_back(bit, down);
+}
+
+void PageInput::touchDrag(double dx, double dy) {
+  if (!listening_) return;
+  pending_.dragX += dx;
+  pending_.dragY += dy;
+}
+
+void PageInput::touchPoint(int x, int y) {
+  if (!listening_) return;
+  pending_.point = std::make_pair(x, y);
+}
+
+void PageInput::touchTap() {
+  if (!listening_) return;
+  pending_.taps += 1;
 }
 
 void PageInput::key(pc::Keystroke k, std::uint8_t shiftFlags) {

@@ -39,6 +39,7 @@ void WebHost::setState(pc::Machine& pc, PageState state) {
   const auto now = Clock::now();
   if (running) {
     mickeys_.clearFractions();
+    touch_.forget();
     pacer_.thaw(now);
     return;
   }
@@ -62,12 +63,17 @@ void WebHost::pump(pc::Machine& pc) {
   double w = 0, h = 0;
   input_.canvasSize(w, h);
   mickeys_.setScale(w / pc::kScreenWidth, h / pc::kScreenHeight, 1.0);
+  touch_.setPictureWidth(w);
+  touch_.setSpeed(input_.touchSpeed());
   PageInput::Taken in = input_.take();
   if (in.dx != 0 || in.dy != 0) {
     const Mickeys m = mickeys_.add(in.dx, in.dy);
     moveHand(pc.mouse, m.dx, m.dy);
   }
+  if (in.dragX != 0 || in.dragY != 0) touch_.drag(pc.mouse, in.dragX, in.dragY);
+  if (in.point) TouchFeed::point(pc.mouse, in.point->first, in.point->second);
   for (const auto& [bit, down] : in.buttons) buttons_.press(bit, down);
+  for (int i = 0; i < in.taps; ++i) TouchFeed::tap(pc, buttons_);
   deliverButtons(pc);
   for (const pc::Keystroke& k : in.keys) pc.keyboard.push(k);
   pc.keyboard.shiftFlags = in.shiftFlags;

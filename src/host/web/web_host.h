@@ -12,6 +12,7 @@
 #include "host/common/button_latch.h"
 #include "host/common/mickeys.h"
 #include "host/common/pacer.h"
+#include "host/common/touch_feed.h"
 #include "host/web/page.h"
 #include "host/web/page_input.h"
 #include "host/web/picture.h"
@@ -42,6 +43,7 @@ class WebHost final : public pc::Host {
   PageInput input_;
   Pacer pacer_;
   MickeyCounter mickeys_;
+  TouchFeed touch_;
   ButtonLatch buttons_;
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
   bool running_ = false;
