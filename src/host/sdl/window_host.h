@@ -19,10 +19,10 @@
 #include "host/common/mickeys.h"
 #include "host/common/options.h"
 #include "host/common/pacer.h"
+#include "host/common/picture_cache.h"
 #include "host/common/pointer_trail.h"
 #include "host/sdl/display.h"
 #include "host/sdl/event_wait.h"
-#include "host/sdl/picture_cache.h"
 #include "host/sdl/sound_out.h"
 #include "pc/host.h"
 
