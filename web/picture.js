@@ -117,11 +117,17 @@ window.karvoselPicture = function (canvas, stage, choice) {
   // Sizes the canvas for the stage and draws it whole.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const p = place(Math.round(stage.clientWidth * ratio), Math.round(stage.clientHeight * ratio));
+    const w = Math.round(stage.clientWidth * ratio), h = Math.round(stage.clientHeight * ratio);
+    const p = place(w, h);
     canvas.width = p.w;
     canvas.height = p.h;
     canvas.style.width = p.w / ratio + 'px';
     canvas.style.height = p.h / ratio + 'px';
+    // Centred on whole device pixels, wherever the stage lies: half a one
+    // would blur them all.
+    const at = stage.getBoundingClientRect(), off = (v) => v * ratio - Math.floor(v * ratio);
+    canvas.style.left = (Math.floor((w - p.w) / 2) - off(at.left)) / ratio + 'px';
+    canvas.style.top = (Math.floor((h - p.h) / 2) - off(at.top)) / ratio + 'px';
     // Each game pixel repeated to at least the canvas's size on each side.
     big.width = W * Math.ceil(p.w / W);
     big.height = H * Math.ceil(p.h / H);

@@ -44,7 +44,7 @@ async function browserCpu(browser) {
 }
 
 const seconds = Number(process.env.BENCH_SECONDS || 10);
-const files = ['index.html', 'page.js', 'page.css', 'karvosel.js', 'karvosel.wasm', 'KARVOSEL.DAT'];
+const files = ['index.html', 'page.js', 'picture.js', 'page.css', 'karvosel.js', 'karvosel.wasm', 'KARVOSEL.DAT'];
 let raw = 0, gz = 0, br = 0;
 console.log('transfer (bytes: raw / gzip -9 / brotli):');
 for (const f of files) {
