@@ -10,7 +10,7 @@
 //   fit      the whole stage, proportion or not, scaled as even scales.
 // The game's pixels go into a canvas of their own as the program hands
 // them over, and only those that changed; the stage's canvas is drawn again
-// at the browser's next frame, and only in the rows they changed.
+// at the browser's next frame, and only where they changed.
 'use strict';
 window.karvoselPicture = function (canvas, stage, choice) {
   const W = 320, H = 200;
@@ -58,20 +58,22 @@ window.karvoselPicture = function (canvas, stage, choice) {
     return w * 3 <= h * 4 ? { w, h: Math.max(1, Math.round((w * 3) / 4)) } : { w: Math.max(1, Math.round((h * 4) / 3)), h };
   }
 
-  // `from` drawn over the whole of `to`, in the device rows that show the
-  // game rows of the rectangles `rects` (and one game row round them, which
-  // a smooth step blends in), or everywhere for null. Whole rows: the
-  // browser's smoothing steps along a row from where the drawing starts,
-  // and a row begun elsewhere would come out otherwise than the whole.
-  function drawOver(to, from, rects) {
-    const c = to.canvas, sy = c.height / H;
+  // `from` drawn over the whole of `to`, where it shows the game rectangles
+  // `rects` (and one game pixel round them, which a smooth step blends in),
+  // or everywhere for null. A smooth step is drawn in whole rows: the
+  // browser's smoothing steps along a row from where the drawing starts, and
+  // a row begun elsewhere would come out otherwise than the whole.
+  function drawOver(to, from, rects, wholeRows) {
+    const c = to.canvas, sx = c.width / W, sy = c.height / H;
     to.save();
     if (rects) {
       to.beginPath();
       for (let i = 0; i < rects.length; i += 4) {
+        const x0 = wholeRows ? 0 : Math.max(0, Math.floor((rects[i] - 1) * sx));
+        const x1 = wholeRows ? c.width : Math.min(c.width, Math.ceil((rects[i] + rects[i + 2] + 1) * sx));
         const y0 = Math.max(0, Math.floor((rects[i + 1] - 1) * sy));
         const y1 = Math.min(c.height, Math.ceil((rects[i + 1] + rects[i + 3] + 1) * sy));
-        to.rect(0, y0, c.width, y1 - y0);
+        to.rect(x0, y0, x1 - x0, y1 - y0);
       }
       to.clip();
     }
@@ -84,9 +86,10 @@ window.karvoselPicture = function (canvas, stage, choice) {
     const smooth = mode !== 'integer' && (big.width !== to.canvas.width || big.height !== to.canvas.height);
     to.imageSmoothingEnabled = smooth;
     to.imageSmoothingQuality = 'low';
-    if (!smooth) return drawOver(to, source, rects);
-    drawOver(bigContext, source, rects);
-    drawOver(to, big, rects);
+    // Whole multiples across step exactly wherever a drawing starts.
+    if (!smooth) return drawOver(to, source, rects, false);
+    drawOver(bigContext, source, rects, false);
+    drawOver(to, big, rects, true);
   }
 
   function draw() {

@@ -11,10 +11,12 @@ import { check, finish, launch, openPage, serve } from './lib.mjs';
 const server = await serve(null);
 const { browser, close } = await launch();
 
-// Watches `frames` retraces of the page at `url`, from the first; returns
-// how many pictures and drawings were compared and how many differed.
-async function watch(page, url, frames) {
-  await page.evaluateOnNewDocument((frames) => {
+// Watches `frames` retraces of the page at `url` in scaling `mode`, from
+// the first; returns how many pictures and drawings were compared and how
+// many differed.
+async function watch(page, url, frames, mode) {
+  await page.evaluateOnNewDocument((frames, mode) => {
+    localStorage.setItem('karvosel.scaling', mode);
     window.seen = { pictures: 0, badPictures: 0, firstBad: null, draws: 0, badDraws: 0, firstBadDraw: null };
     const hook = () => {
       const p = window.karvoselPage;
@@ -54,7 +56,7 @@ async function watch(page, url, frames) {
       })(p.picture.onDrawn);
     };
     hook();
-  }, frames);
+  }, frames, mode);
   await page.goto(url);
   await page.waitForFunction(() => window.karvoselPage.frame >= 0, { timeout: 60000 });
   await page.click('#start');
@@ -110,10 +112,11 @@ const shown = (m) => `rows ${spread(m.rows.size)} and columns ${spread(m.cols.si
 const settle = (page) => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
 
 try {
-  for (const [what, url, frames] of [['the intro fading in and the title menu', '/', 400],
-                                     ['a demo in play', '/?demo=level1-clear', 600]]) {
+  for (const [what, url, frames, mode] of [['the intro fading in and the title menu', '/', 400, 'even'],
+                                           ['a demo in play', '/?demo=level1-clear', 600, 'even'],
+                                           ['a demo in play in whole multiples', '/?demo=level1-clear', 300, 'integer']]) {
     const { page, context } = await openPage(browser);
-    const seen = await watch(page, `${server.url}${url}`, frames);
+    const seen = await watch(page, `${server.url}${url}`, frames, mode);
     check(seen.pictures >= frames && seen.badPictures === 0,
           `${what}: after each of ${seen.pictures} retraces the page's picture is the whole display converted ` +
           `(${seen.badPictures} differ${seen.firstBad ? ', first ' + JSON.stringify(seen.firstBad) : ''})`);
