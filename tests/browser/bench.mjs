@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page's figures in headless chromium (a benchmark, not a test): the
 // transfer size of everything the page loads, the time from navigation to
-// the first picture, the main thread's time per frame and per second while
-// a demo plays at the game's pace, and the headless replay's speed.
+// the first picture, the CPU of all the browser's processes and the
+// renderer's memory in the idle title menu and in play, the main thread's
+// time per frame and per second while a demo plays at the game's pace, and
+// the headless replay's speed.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
