@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The page's figures in headless chromium: transfer size, time to the first
-# picture, the main thread's cost per frame and per second of play.
+# picture, the CPU of all the browser's processes in the idle title menu and
+# in play, the main thread's cost per frame and per second of play.
 #   scripts/bench-web.sh           (BENCH_SECONDS=N for a longer sample; default 10)
 #   scripts/bench-web.sh --anchor  the page beside js-dos running a small DOS
 #                                  program of ours, in alternating rounds

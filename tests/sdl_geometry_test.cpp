@@ -9,8 +9,8 @@
 
 namespace {
 
+using host::Rect;
 using host::window::fitPicture;
-using host::window::Rect;
 
 struct FitCase {
   int w, h;

@@ -2,7 +2,7 @@
 // The picture's place and size in the window for each scaling mode, and
 // the scaler that fills it: even scaling gives every game pixel the same
 // number of screen pixels, blended only where two game pixels meet, and a
-// pass that makes a few pixels again sends a few rectangles.
+// pass that makes a few pixels again makes only the pixels that show them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,17 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "host/common/rect_merge.h"
 #include "host/sdl/geometry.h"
-#include "host/sdl/rect_merge.h"
 #include "host/sdl/scaler.h"
 
 namespace {
 
-using host::window::MadeRow;
-using host::window::mergeRects;
+using host::Rect;
+using host::RowChange;
 using host::window::pictureRect;
-using host::window::Rect;
-using host::window::RowChange;
 using host::window::Scaler;
 using host::window::Scaling;
 
@@ -55,27 +53,6 @@ TEST(SdlScaling, PictureRectForEachModeAndWindow) {
     EXPECT_TRUE(pictureRect(0, 480, true, m).empty());
     EXPECT_TRUE(pictureRect(640, -1, true, m).empty());
   }
-}
-
-TEST(SdlScaling, ARowsChangesAreAFewRunsApart) {
-  host::window::RowChange c;
-  c.add({50, 51});
-  c.add({10, 12});
-  c.add({55, 56});  // within 8 of the first: one run
-  ASSERT_EQ(c.count, 2);
-  EXPECT_EQ(c.runs[0].first, 10);
-  EXPECT_EQ(c.runs[1].first, 50);
-  EXPECT_EQ(c.runs[1].end, 56);
-  c.add({100, 101});
-  c.add({200, 201});
-  c.add({300, 301});  // a fifth: the closest two join (10-12 and 50-56)
-  ASSERT_EQ(c.count, 4);
-  EXPECT_EQ(c.runs[0].first, 10);
-  EXPECT_EQ(c.runs[0].end, 56);
-  EXPECT_EQ(c.runs[3].first, 300);
-  c.add({});
-  EXPECT_EQ(c.count, 4);
-  EXPECT_EQ(host::window::RowChange::whole(320).runs[0].end, 320);
 }
 
 TEST(SdlScaling, NamesAndTheLargestScaleThatFits) {
@@ -155,7 +132,7 @@ TEST(SdlScaling, PixelsThatDidNotChangeAreLeftAsTheyWere) {
       const std::size_t pitch = static_cast<std::size_t>(size.w) + 7;  // the surface may be wider
       std::vector<std::uint32_t> out(pitch * static_cast<std::size_t>(size.h)), fresh(out.size());
       scaler.scale(picture.data(), out.data(), static_cast<int>(pitch));
-      std::vector<host::window::RowChange> changed(200);
+      std::vector<RowChange> changed(200);
       // Two stars, a row changed whole, and the corners.
       auto change = [&](int x, int y, int n) {
         changed[static_cast<std::size_t>(y)].add({x, x + n});
@@ -249,38 +226,6 @@ TEST(SdlScaling, BlendsLieBetweenTheirTwoPixels) {
     }
     EXPECT_EQ(greys, c.greys) << c.w << "x" << c.h;
   }
-}
-
-MadeRow madeRow(int y, std::initializer_list<host::window::Span> runs) {
-  MadeRow r{y, {}};
-  for (const auto& s : runs) r.runs.add(s);
-  return r;
-}
-
-std::string shown(const std::vector<Rect>& rects) {
-  std::string s;
-  for (const Rect& r : rects)
-    s += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + ";";
-  return s;
-}
-
-TEST(SdlRectMerge, RunsGrowDownOnlyThroughRowsThatFollowEachOther) {
-  // Rows 3 to 5: one run that stays (from 10 to 20) beside one that moves;
-  // row 6 is left alone, so row 7's same run starts afresh.
-  const std::vector<MadeRow> rows = {madeRow(3, {{10, 20}, {100, 110}}), madeRow(4, {{10, 20}, {101, 110}}),
-                                     madeRow(5, {{10, 20}}), madeRow(7, {{10, 20}})};
-  EXPECT_EQ(shown(mergeRects(rows)), "10,3 10x3;100,3 10x1;101,4 9x1;10,7 10x1;");
-  EXPECT_TRUE(mergeRects({}).empty());
-}
-
-TEST(SdlRectMerge, TooManyBecomeOneBoxRoundThemAll) {
-  // Runs that move every row: a rectangle each.
-  std::vector<MadeRow> rows;
-  const int n = static_cast<int>(host::window::kMostRects) + 1;
-  rows.reserve(n);
-  for (int y = 0; y < n; ++y) rows.push_back(madeRow(y + 2, {{5 + y % 2, 9 + y % 3}}));
-  ASSERT_EQ(mergeRects({rows.begin(), rows.end() - 1}).size(), host::window::kMostRects);
-  EXPECT_EQ(shown(mergeRects(rows)), "5,2 6x" + std::to_string(n) + ";");
 }
 
 }  // namespace

@@ -42,8 +42,6 @@
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
-  const context = canvas.getContext('2d');
-  const image = context.createImageData(320, 200);
   const startButton = $('start');
   const againButton = $('again');
   const message = $('message');
@@ -166,20 +164,9 @@
     }
   }
 
-  // The picture: 4:3 like a VGA monitor, whole multiples of 320x240 device
-  // pixels where the stage allows, letterboxed by the stage otherwise.
-  function layout() {
-    const stage = $('stage');
-    const ratio = window.devicePixelRatio || 1;
-    const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
-    let scale = Math.min(w / 320, h / 240);
-    if (scale >= 1) scale = Math.floor(scale);
-    canvas.style.width = (320 * scale) / ratio + 'px';
-    canvas.style.height = (240 * scale) / ratio + 'px';
-  }
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
-  layout();
+  // The picture (web/picture.js), laid out for the stage in the player's
+  // choice of scaling.
+  const picture = window.karvoselPicture(canvas, $('stage'), $('scaling'));
 
   // The speaker: one square wave at a time (the oscillator's own is
   // band-limited), each tone placed on the audio clock exactly as long as
@@ -399,12 +386,14 @@
     arrow: null,
     firstPicture: null,
     sounded: [],
-    present(rgba, frame, arrow) {
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
+    picture: picture,
+    // A test's look at every picture as it is handed over.
+    onPresent: null,
+    present(pixels, rects, frame, arrow) {
+      picture.put(pixels, rects);
       page.frame = frame;
       page.arrow = arrow;
-      if (page.firstPicture === null) page.firstPicture = performance.now();
+      if (page.onPresent) page.onPresent();
     },
     speaker: speaker,
     state: state,
@@ -454,6 +443,10 @@
     },
   };
 
+  picture.onDrawn = () => {
+    if (page.firstPicture === null && page.frame >= 0) page.firstPicture = performance.now();
+  };
+
   // The run's end: its text where the game's picture was, Play again if
   // `again`, and for tests what the run left (a status of null: the program
   // never started).
@@ -497,7 +490,7 @@
     if (voice) voice.osc.stop();
     voice = null;
     anchor = null;
-    context.clearRect(0, 0, canvas.width, canvas.height);
+    picture.clear();
     message.hidden = true;
     againButton.hidden = true;
     const out = $('run-output');

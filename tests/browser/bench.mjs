@@ -1,15 +1,52 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page's figures in headless chromium (a benchmark, not a test): the
 // transfer size of everything the page loads, the time from navigation to
-// the first picture, the main thread's time per frame and per second while
-// a demo plays at the game's pace, and the headless replay's speed.
+// the first picture, the CPU of all the browser's processes and the
+// renderer's memory in the idle title menu and in play, the main thread's
+// time per frame and per second while a demo plays at the game's pace, and
+// the headless replay's speed.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, openPage, serve, webDir } from './lib.mjs';
 
+// The CPU time of the browser and every process below it (clock ticks),
+// and the largest anonymous memory of a renderer (KiB), from /proc.
+function browserProcesses(browser) {
+  const all = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      all.set(Number(pid), { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) });
+    } catch (e) {}
+  }
+  const ours = new Set([browser.process().pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, p] of all) if (!ours.has(pid) && ours.has(p.ppid)) ours.add(pid), (grew = true);
+  }
+  let ticks = 0, rendererKiB = 0;
+  for (const pid of ours) {
+    ticks += all.get(pid)?.ticks || 0;
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      const rss = /RssAnon:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+      if (rss) rendererKiB = Math.max(rendererKiB, Number(rss[1]));
+    } catch (e) {}
+  }
+  return { ticks, rendererKiB };
+}
+// The share of one core that all the browser's processes took over `seconds`.
+async function browserCpu(browser) {
+  const a = browserProcesses(browser), t0 = performance.now();
+  await new Promise((ok) => setTimeout(ok, seconds * 1000));
+  const b = browserProcesses(browser), wall = (performance.now() - t0) / 1000;
+  return `${(((b.ticks - a.ticks) / 100 / wall) * 100).toFixed(1)} % of one core, renderer RssAnon ${(b.rendererKiB / 1024).toFixed(1)} MiB`;
+}
+
 const seconds = Number(process.env.BENCH_SECONDS || 10);
-const files = ['index.html', 'page.js', 'page.css', 'karvosel.js', 'karvosel.wasm', 'KARVOSEL.DAT'];
+const files = ['index.html', 'page.js', 'picture.js', 'page.css', 'karvosel.js', 'karvosel.wasm', 'KARVOSEL.DAT'];
 let raw = 0, gz = 0, br = 0;
 console.log('transfer (bytes: raw / gzip -9 / brotli):');
 for (const f of files) {
@@ -37,6 +74,17 @@ try {
   firsts.sort((a, b) => a - b);
   console.log(`first picture after navigation: median ${firsts[3].toFixed(1)} ms (min ${firsts[0].toFixed(1)}, max ${firsts[6].toFixed(1)})`);
 
+  // The title menu standing still, as a player leaves it.
+  {
+    const { page, context } = await openPage(browser);
+    await page.goto(`${server.url}/`);
+    await page.waitForFunction(() => window.karvoselPage.frame >= 0);
+    await page.click('#start');
+    await new Promise((ok) => setTimeout(ok, 3000));
+    console.log(`idle title menu, all browser processes: ${await browserCpu(browser)}`);
+    await context.close();
+  }
+
   // A demo at the game's pace: main-thread time over `seconds` of play.
   const { page, context } = await openPage(browser);
   await page.goto(`${server.url}/?demo=level1-clear`);
@@ -48,12 +96,13 @@ try {
              at: performance.now() };
   };
   const a = await sample();
-  await new Promise((ok) => setTimeout(ok, seconds * 1000));
+  const cpu = await browserCpu(browser);
   const b = await sample();
   const wall = (b.at - a.at) / 1000, frames = b.frame - a.frame;
   console.log(`play at the game's pace: ${frames} frames in ${wall.toFixed(2)} s (${(frames / wall).toFixed(2)} Hz)`);
   console.log(`  main thread per frame: ${(((b.task - a.task) / frames) * 1000).toFixed(3)} ms (script ${(((b.script - a.script) / frames) * 1000).toFixed(3)} ms)`);
   console.log(`  main thread per second of play: ${(((b.task - a.task) / wall) * 1000).toFixed(1)} ms (${(((b.task - a.task) / wall) * 100).toFixed(1)} % of one core)`);
+  console.log(`  all browser processes: ${cpu}`);
   await context.close();
 
   // The headless replay, as fast as the page goes.

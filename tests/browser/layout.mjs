@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The picture on the page: 4:3, sharp, the largest whole multiple of
+// The picture on the page in whole multiples (the page's other ways of
+// scaling are picture.mjs's): 4:3, sharp, the largest whole multiple of
 // 320x240 that the stage holds, letterboxed when the stage is smaller; the
 // full-screen button gives it the whole screen and takes it back. And the
 // page's icon, at /favicon.ico where browsers look for it unasked.
@@ -11,6 +12,7 @@ try {
   const { page } = await openPage(browser);
   await page.goto(`${server.url}/`);
   await page.waitForFunction(() => window.karvoselPage.frame >= 0);
+  await page.select('#scaling', 'integer');
   const icon = await page.evaluate(async () => {
     const link = document.querySelector('link[rel="icon"]');
     const r = await fetch('/favicon.ico');

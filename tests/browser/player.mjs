@@ -20,7 +20,7 @@ try {
   const untilFrame = (f) => page.waitForFunction((n) => window.karvoselPage.frame >= n, { timeout: 60000, polling: 20 }, f);
   // The canvas as shown, with the frame it shows, in one step.
   const canvasNow = () => page.evaluate(() => {
-    const c = document.getElementById('screen');
+    const c = window.karvoselPage.picture.source;
     const px = c.getContext('2d').getImageData(0, 0, 320, 200).data;
     let s = '';
     for (let i = 0; i < px.length; i += 0x8000) s += String.fromCharCode(...px.subarray(i, i + 0x8000));

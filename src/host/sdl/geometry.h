@@ -3,44 +3,16 @@
 // 13h with the 4:3 proportion of its tube, so each game pixel is 1 wide and
 // 1.2 high unless square pixels are asked for.
 #pragma once
-#include <array>
 #include <optional>
 #include <string_view>
+
+#include "host/common/rect_merge.h"
 
 namespace host::window {
 
 struct Size {
   int w = 0;
   int h = 0;
-};
-
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-};
-
-// A run of pixels of a row or of rows of a column: [first, end).
-struct Span {
-  int first = 0;
-  int end = 0;
-  bool empty() const { return end <= first; }
-  // The smallest span holding both.
-  Span with(Span o) const;
-};
-
-// The changed runs of one row, left to right: runs closer than a few
-// pixels are one, and there are never more than a few (the nearest join).
-struct RowChange {
-  static constexpr int kMost = 4;
-  static constexpr int kJoin = 8;
-  std::array<Span, kMost> runs{};
-  int count = 0;
-  bool empty() const { return count == 0; }
-  void add(Span s);
-  static RowChange whole(int width);
 };
 
 // How the picture fills a window that is not a whole multiple of it:

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/common/rect_merge.h"
 #include "host/sdl/geometry.h"
-#include "host/sdl/rect_merge.h"
 
 namespace host::window {
 

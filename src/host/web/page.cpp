@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "base/game_state.h"
@@ -13,8 +14,15 @@
 #include "res/rledat_layout.h"
 
 // The page's side lives in web/page.js as `Module.page`.
-EM_JS(void, karvosel_page_present, (const std::uint8_t* rgba, double frame, int arrow, int x, int y),
-      { Module.page.present(HEAPU8.subarray(rgba, rgba + 256000), frame, arrow ? {x : x, y : y} : null); });
+// The pixels and the rectangles are read where they lie in the program's
+// memory, whose buffer is new after it grows.
+EM_JS(void, karvosel_page_present,
+      (const std::uint8_t* rgba, const int* rects, int count, double frame, int arrow, int x, int y), {
+        if (!Module.pixels || Module.pixels.buffer != HEAPU8.buffer || Module.pixels.byteOffset != rgba)
+          Module.pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 256000);
+        Module.page.present(Module.pixels, HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count), frame,
+                            arrow ? {x : x, y : y} : null);
+      });
 EM_JS(void, karvosel_page_speaker, (double micros, int divisor), { Module.page.speaker(micros, divisor); });
 EM_JS(int, karvosel_page_state, (), { return Module.page.state(); });
 EM_JS(int, karvosel_page_take_click, (), { return Module.page.takeClick(); });
@@ -48,10 +56,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void karvosel_report_game_state() {
   karvosel_page_game_state(json.data(), static_cast<int>(json.size()));
 }
 
+// A fresh conversion of the whole display with the driver's arrow, to hold
+// the page's picture against (tests).
+// It stays until the next one, for the page to read.
+namespace {
+std::unique_ptr<host::web::Picture> freshPicture;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* karvosel_fresh_picture() {
+  freshPicture = std::make_unique<host::web::Picture>();
+  freshPicture->take(pc::machine().vga, &pc::machine().mouse);
+  return freshPicture->rgba();
+}
+
 namespace host::web {
 
-void pagePresent(const std::uint8_t* rgba, std::uint64_t frame, bool arrow, int x, int y) {
-  karvosel_page_present(rgba, static_cast<double>(frame), arrow, x, y);
+void pagePresent(const Picture& picture, const std::vector<Rect>& changed, std::uint64_t frame, bool arrow, int x,
+                 int y) {
+  static_assert(sizeof(Rect) == 4 * sizeof(int), "a rectangle is four ints in a row");
+  karvosel_page_present(picture.rgba(), changed.empty() ? nullptr : &changed.front().x,
+                        static_cast<int>(changed.size()), static_cast<double>(frame), arrow, x, y);
 }
 void pageSpeaker(std::uint64_t micros, std::uint16_t divisor) {
   karvosel_page_speaker(static_cast<double>(micros), divisor);

@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/web/picture.h"
+
 namespace host::web {
 
-// A 320x200 RGBA picture, the display of retrace `frame`, with the mouse
-// driver's arrow at screen pixel (x, y) over it if `arrow`.
-void pagePresent(const std::uint8_t* rgba, std::uint64_t frame, bool arrow, int x, int y);
+// The picture of retrace `frame`, of which the rectangles `changed` are new
+// (none: it is as it was), with the mouse driver's arrow at screen pixel
+// (x, y) over it if `arrow`.
+void pagePresent(const Picture& picture, const std::vector<Rect>& changed, std::uint64_t frame, bool arrow, int x,
+                 int y);
 // The speaker at virtual time `micros`: sounding at this divisor, or silent
 // for 0.
 void pageSpeaker(std::uint64_t micros, std::uint16_t divisor);

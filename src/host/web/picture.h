@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The display as the page shows it: the visible window through the colour
-// table, as RGBA bytes.
+// table, as RGBA bytes, with the mouse driver's arrow over it, made again
+// only where something changed since the last retrace.
 #pragma once
-#include <array>
 #include <cstdint>
+#include <vector>
 
+#include "host/common/rgba_picture.h"
 #include "pc/mouse.h"
 #include "pc/vga.h"
 
@@ -12,14 +14,14 @@ namespace host::web {
 
 class Picture {
  public:
-  static constexpr std::size_t kBytes = 320 * 200 * 4;
-  // The display; with the driver's arrow over it if `arrowOf` is given and
-  // its cursor is shown.
-  const std::uint8_t* take(const pc::Vga& vga, const pc::Mouse* arrowOf);
+  // Brings the picture up to date with the display, with the driver's
+  // arrow over it if `arrowOf` is given and its cursor is shown; returns
+  // the rectangles that changed (none if nothing did).
+  const std::vector<Rect>& take(const pc::Vga& vga, const pc::Mouse* arrowOf);
+  const std::uint8_t* rgba() const { return picture_.rgba(); }
 
  private:
-  std::array<std::uint32_t, 64000> rgb_{};
-  std::array<std::uint8_t, kBytes> rgba_{};
+  RgbaPicture picture_;
 };
 
 }  // namespace host::web

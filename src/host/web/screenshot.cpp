@@ -11,7 +11,8 @@ namespace host {
 
 bool encodeScreenshot(const pc::Vga& vga, std::vector<std::uint8_t>& png, std::string& error) {
   const auto picture = std::make_unique<web::Picture>();
-  if (web::pageEncodePng(picture->take(vga, nullptr), png)) return true;
+  picture->take(vga, nullptr);
+  if (web::pageEncodePng(picture->rgba(), png)) return true;
   error = "the browser gave no PNG";
   return false;
 }

@@ -113,7 +113,8 @@ void WebHost::beforeInput(pc::Machine& pc) {
 
 void WebHost::retrace(pc::Machine& pc, pc::Frame frame) {
   if (pc.vga.mode() != 0x13) return;
-  pagePresent(picture_->take(pc.vga, &pc.mouse), frame, pc.mouse.visible(), pc.mouse.x() / 2, pc.mouse.y());
+  const std::vector<Rect>& changed = picture_->take(pc.vga, &pc.mouse);
+  pagePresent(*picture_, changed, frame, pc.mouse.visible(), pc.mouse.x() / 2, pc.mouse.y());
 }
 
 void WebHost::toneStart(pc::Machine& pc, std::uint16_t divisor) { pageSpeaker(pc.now(), divisor); }
@@ -138,7 +139,7 @@ int runPage(int argc, char** argv) {
   ends.headlessHook = [&](pc::Machine& pc, pc::Frame frame) {
     const auto now = std::chrono::steady_clock::now();
     if (now - slice < kHeadlessSlice) return;
-    if (pc.vga.mode() == 0x13) pagePresent(picture->take(pc.vga, nullptr), frame, false, 0, 0);
+    if (pc.vga.mode() == 0x13) pagePresent(*picture, picture->take(pc.vga, nullptr), frame, false, 0, 0);
     emscripten_sleep(0);
     slice = std::chrono::steady_clock::now();
   };

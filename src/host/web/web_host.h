@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The front end that plays the game in a web page: the picture into the
-// canvas at every retrace, the virtual clock paced by the browser's at
+// The front end that plays the game in a web page: what changed of the
+// picture into the canvas at every retrace, the virtual clock paced by the browser's at
 // 70.086 Hz with the program asleep (yielding to the page) between frames,
 // the mouse and keyboard into the PC's devices, and the speaker into Web
 // Audio. While the page says the game may not run (a hidden tab, or a page

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The picture the window shows, converted from the display memory through
+// The picture a front end shows, converted from the display memory through
 // the colour table only where something it is made of has changed since
 // the last conversion: the visible bytes, the colours they show, the pixel
 // mask or the cursor. Most retraces change nothing, most changes touch a few
@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "host/sdl/geometry.h"
+#include "host/common/row_change.h"
 #include "pc/vga.h"
 
-namespace host::window {
+namespace host {
 
 struct CursorSpot {
   int x = 0;
@@ -51,4 +51,4 @@ class PictureCache {
   std::uint64_t pixelsConverted_ = 0;
 };
 
-}  // namespace host::window
+}  // namespace host

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "host/sdl/picture_cache.h"
+#include "host/common/picture_cache.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "host/common/cursor_arrow.h"
 
-namespace host::window {
+namespace host {
 
 namespace {
 // The runs of one row whose pixels differ: a byte changed, or its colour
@@ -130,4 +130,4 @@ bool PictureCache::update(const pc::Vga& vga, std::optional<CursorSpot> cursor) 
   return true;
 }
 
-}  // namespace host::window
+}  // namespace host

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "host/sdl/rect_merge.h"
+#include "host/common/rect_merge.h"
 
 #include <algorithm>
 #include <array>
 
-namespace host::window {
+namespace host {
 
 namespace {
 
@@ -20,7 +20,7 @@ Rect boundingBox(const std::vector<Rect>& rects) {
 
 }  // namespace
 
-std::vector<Rect> mergeRects(const std::vector<MadeRow>& rows) {
+std::vector<Rect> mergeRects(const std::vector<MadeRow>& rows, std::size_t most) {
   std::vector<Rect> rects;
   // The rectangles that reach the row above, and this one: a row's runs at
   // most.
@@ -49,8 +49,8 @@ std::vector<Rect> mergeRects(const std::vector<MadeRow>& rows) {
     aboveCount = hereCount;
   }
   // Too many to send one by one: their bounding box instead.
-  if (rects.size() > kMostRects) rects.assign(1, boundingBox(rects));
+  if (rects.size() > most) rects.assign(1, boundingBox(rects));
   return rects;
 }
 
-}  // namespace host::window
+}  // namespace host
