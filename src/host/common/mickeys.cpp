@@ -23,7 +23,7 @@ void MickeyCounter::setScale(double pixelW, double pixelH, double speed) {
   perPixelY_ = speed / pixelH;
 }
 
-Mickeys MickeyCounter::add(int dx, int dy) {
+Mickeys MickeyCounter::add(double dx, double dy) {
   carryX_ += dx * perPixelX_;
   carryY_ += dy * perPixelY_;
   return {takeWhole(carryX_), takeWhole(carryY_)};
