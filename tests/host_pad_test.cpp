@@ -22,7 +22,7 @@ using host::PadTurn;
 
 PadState pad() {
   PadState s;
-  s.connected = true;
+  s.pads = 1;
   return s;
 }
 
@@ -208,6 +208,12 @@ TEST(PadButtons, PulledOutLetsGoOnceAndSaysSo) {
   EXPECT_EQ(gone.buttons, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}}));
   EXPECT_FALSE(r.look(PadState{}).pulledOut) << "said once";
   EXPECT_FALSE(PadRun{}.look(PadState{}).pulledOut) << "no pad ever";
+  // One of two pulled out pauses too; one plugged in does not.
+  PadState two = pad();
+  two.pads = 2;
+  EXPECT_FALSE(r.look(pad()).pulledOut);
+  EXPECT_FALSE(r.look(two).pulledOut);
+  EXPECT_TRUE(r.look(pad()).pulledOut);
 }
 
 // The letter picker through the pad: the keys typed by a run of looks.

@@ -35,8 +35,8 @@ PadTurn PadButtons::step(const PadState& s, const PadMoment& m) {
   const PadState was = last_;
   last_ = s;
   const bool startPressed = s.start && !was.start;
-  if (!s.connected) {
-    turn.pulledOut = was.connected;
+  turn.pulledOut = s.pads < was.pads;
+  if (s.pads == 0) {
     holdButton(turn, kLeftButton, fire_, false);
     holdButton(turn, kRightButton, shield_, false);
     backSince_.reset();

@@ -40,7 +40,7 @@ struct PadTurn {
   std::vector<std::pair<int, bool>> buttons;  // the driver's button bit, down
   std::vector<pc::Keystroke> keys;
   bool togglePause = false;
-  bool pulledOut = false;  // the pad went: the game pauses, as without the focus
+  bool pulledOut = false;  // a pad went: the game pauses, as without the focus
 };
 
 class PadButtons {
