@@ -42,9 +42,9 @@ TEST(PadMotion, StickRateRestsInTheDeadZoneThenRisesWithItsSquare) {
     double deflection, rate;
   };
   const Case cases[] = {
-      {0.0, 0.0},   {0.1, 0.0},  {-0.2, 0.0}, {0.2001, 0.0},  // resting, and the edge of the zone
-      {0.4, 0.5},   {0.6, 2.0},  {-0.6, 2.0}, {0.8, 4.5},     // (beyond / 0.8)^2 of the top rate
-      {1.0, 8.0},   {1.5, 8.0},                               // a pad that reads past its reach
+      {0.0, 0.0}, {0.1, 0.0}, {-0.2, 0.0}, {0.2001, 0.0},  // resting, and the edge of the zone
+      {0.4, 0.5}, {0.6, 2.0}, {-0.6, 2.0}, {0.8, 4.5},     // (beyond / 0.8)^2 of the top rate
+      {1.0, 8.0}, {1.5, 8.0},                              // a pad that reads past its reach
   };
   for (const Case& c : cases) EXPECT_NEAR(host::stickRate(c.deflection), c.rate, 1e-6) << c.deflection;
 }

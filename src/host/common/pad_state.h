@@ -7,7 +7,7 @@
 namespace host {
 
 struct PadState {
-  int pads = 0;  // how many are in: their buttons and sticks are taken as one
+  int pads = 0;                       // how many are in: their buttons and sticks are taken as one
   double stickX = 0.0, stickY = 0.0;  // -1 to 1, right and down positive
   bool up = false, down = false, left = false, right = false;
   bool a = false, b = false, start = false, back = false;
