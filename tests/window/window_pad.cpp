@@ -134,8 +134,27 @@ bool titleSaysPaused() {
 
 // The steps, one after another; each knows when it is done.
 enum class Step {
-  intro, toPlay, choosePlay, steerRight, fireA, fireTrigger, shieldB, shieldTrigger, pause, paused, goOn,
-  pullOut, pulledOut, pluggedIn, dpadLeft, loseShips, pick, afterEntry, toPlayAgain, choosePlayAgain, holdBack
+  intro,
+  toPlay,
+  choosePlay,
+  steerRight,
+  fireA,
+  fireTrigger,
+  shieldB,
+  shieldTrigger,
+  pause,
+  paused,
+  goOn,
+  pullOut,
+  pulledOut,
+  pluggedIn,
+  dpadLeft,
+  loseShips,
+  pick,
+  afterEntry,
+  toPlayAgain,
+  choosePlayAgain,
+  holdBack
 };
 
 class Player {
@@ -144,7 +163,8 @@ class Player {
   void tick();
   // The game has ended: only Back's Esc may have ended it.
   void finish() const {
-    if (step_ != Step::holdBack || since_ < 70) fail("the game ended at step " + std::to_string(static_cast<int>(step_)));
+    if (step_ != Step::holdBack || since_ < 70)
+      fail("the game ended at step " + std::to_string(static_cast<int>(step_)));
     ok("Back held ended the game");
   }
 

@@ -8,10 +8,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "host/common/button_latch.h"
 #include "host/common/mickeys.h"
 #include "host/common/pacer.h"
+#include "host/common/pad_buttons.h"
+#include "host/common/pad_motion.h"
 #include "host/web/page.h"
 #include "host/web/page_input.h"
 #include "host/web/picture.h"
@@ -38,11 +41,18 @@ class WebHost final : public pc::Host {
   void pump(pc::Machine& pc);
   void deliverButtons(pc::Machine& pc);
   void setState(pc::Machine& pc, PageState state);
+  // The gamepads: their buttons and keys to the PC, their Start and their
+  // going to the page.
+  void lookAtPads(pc::Machine& pc, PageState state);
 
   PageInput input_;
   Pacer pacer_;
   MickeyCounter mickeys_;
   ButtonLatch buttons_;
+  PadState pad_;
+  PadMotion padMotion_;
+  PadButtons padButtons_;
+  std::string picker_;  // the label the page shows
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
   bool running_ = false;
   bool anchored_ = false;
