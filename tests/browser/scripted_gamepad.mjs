@@ -6,9 +6,12 @@
 // the left trigger shield (the energy bar shrinks), Start pauses and goes
 // on, the pad pulled out pauses, the ships are lost with A held, the
 // letter picker over the picture types CAB into the page's table, and in a
-// second game Back held ends the run.
+// second game Back held ends the run. The games recorded replay in sync in
+// the native program: the pad reached the game only through the PC's
+// devices.
+import fs from 'node:fs';
 import path from 'node:path';
-import { check, finish, launch, openPage, scoreTailBytes, scratchDir, serve } from './lib.mjs';
+import { check, finish, launch, openPage, runNative, scoreTailBytes, scratchDir, serve } from './lib.mjs';
 
 // The standard mapping's buttons.
 const A = 0, B = 1, LT = 6, RT = 7, BACK = 8, START = 9, UP = 12, DOWN = 13;
@@ -101,7 +104,7 @@ try {
   await page.goto(`${server.url}/`);
   check(kept.length === (await scoreTailBytes(page)), 'the kept table is as long as the page keeps');
   await page.evaluate((t) => localStorage.setItem('karvosel.highScores', t), kept.toString('base64'));
-  await page.goto(`${server.url}/`);
+  await page.goto(`${server.url}/?record`);
   await page.waitForFunction(() => window.karvoselPage.frame >= 0, { timeout: 120000 });
   check((await page.$('#pad-speed')) !== null, 'the page has a pad speed');
 
@@ -194,6 +197,12 @@ try {
   const result = JSON.parse((await page.$eval('#run-output', (e) => e.textContent)) || 'null');
   check(result && result.status === 0 && result.printed.some((l) => l.includes('Thanks for playing')),
         `Back held ends the game: ${JSON.stringify(result && result.printed)}`);
+  // The page played its data file with the kept table at its end.
+  const replay = scratchDir('gamepad-replay');
+  fs.writeFileSync(path.join(replay, 'played.demo'), Buffer.from((result && result.files['played.demo']) || '', 'base64'));
+  const native = runNative(['--timedemo', 'played.demo', '--data', 'KARVOSEL.DAT'], replay, kept);
+  check(native.status === 0 && native.printed.some((l) => l.endsWith(', in sync')),
+        `the pad's games replay in sync: ${native.printed.slice(-1)}`);
 } finally {
   await close();
   server.close();

@@ -4,8 +4,9 @@
 # SDL's virtual pads from inside the program): title, menu, steering, fire,
 # shield, pause, the pad pulled out and another plugged in, the high-score
 # entry typed with the letter picker, and Back held to end the second game.
-# The picker shows over the picture in the window's own colours, and the
-# initials it typed are the ones saved.
+# The picker shows over the picture in the window's own colours, the
+# initials it typed are the ones saved, and the game recorded replays in
+# sync headless: the pad reached the game only through the PC's devices.
 set -eu
 . "$(dirname "$0")/lib.sh"
 
@@ -15,8 +16,10 @@ awk '/^#/ { print; next } { print $1, -500 * NR, $3 }' parts/scores.txt >scores.
 mv scores.txt parts/scores.txt
 "$KARVOSEL_DAT_TOOL" build parts KARVOSEL.DAT >/dev/null
 
+cp KARVOSEL.DAT before.dat
+GAME=$KARVOSEL
 start_x
-PAD_SHOT="$WORK_DIR/shot.done" KARVOSEL="$WINDOW_PAD" start_game --scale 2 --data KARVOSEL.DAT
+PAD_SHOT="$WORK_DIR/shot.done" KARVOSEL="$WINDOW_PAD" start_game --scale 2 --data KARVOSEL.DAT --record pad.demo
 
 # The picker: the window's label box (dark grey, white letters) near the
 # picture's top, over the entry's screen.
@@ -48,4 +51,8 @@ done
 grep -q 'Thanks for playing!' game.out || fail "the game did not end as Esc ends it"
 "$KARVOSEL_DAT_TOOL" extract KARVOSEL.DAT saved >/dev/null
 grep -q '^CAB ' saved/scores.txt || fail "the saved initials: $(grep -v '^#' saved/scores.txt | head -n 3)"
+# The replay plays the data file as the game found it.
+mv before.dat KARVOSEL.DAT
+"$GAME" --timedemo pad.demo --data KARVOSEL.DAT >replay.out 2>&1 || fail "the replay: $(tail -n 3 replay.out)"
+grep -q ', in sync$' replay.out || fail "the replay: $(tail -n 3 replay.out)"
 echo "PASS"
