@@ -55,7 +55,7 @@ int runWindowed(const Options& options) {
 std::string windowHelp(const Options& options) {
   return "In the window: F11 or Alt+Enter full screen, P or Pause pauses, F12 screenshot (into\n"
          "your pictures folder), Ctrl+minus and Ctrl+plus the volume; full screen and volume\n"
-         "are remembered.\n"
+         "are remembered. A gamepad plays too (--pad-speed sets its speed).\n"
          "Without --data: KARVOSEL.DAT here, else your own copy in $XDG_DATA_HOME/karvosel/\n"
          "(~/.local/share/karvosel/), made from the installed one and made afresh, with your\n"
          "high scores, whenever the installed art changes.\n" +
