@@ -20,8 +20,19 @@ namespace host::web {
 
 namespace {
 // The standard mapping's buttons and axes.
-enum Button { kA = 0, kB = 1, kLeftTrigger = 6, kRightTrigger = 7, kBack = 8, kStart = 9, kUp = 12, kDown = 13,
-              kLeft = 14, kRight = 15, kButtons = 16 };
+enum Button {
+  kA = 0,
+  kB = 1,
+  kLeftTrigger = 6,
+  kRightTrigger = 7,
+  kBack = 8,
+  kStart = 9,
+  kUp = 12,
+  kDown = 13,
+  kLeft = 14,
+  kRight = 15,
+  kButtons = 16
+};
 
 bool held(const EmscriptenGamepadEvent& g, int b) { return g.digitalButton[b] != 0; }
 }  // namespace
