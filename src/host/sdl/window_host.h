@@ -65,9 +65,6 @@ class WindowHost final : public pc::Host {
   const ChangedSettings& changedSettings() const { return changed_; }
   // The latest retrace's moments, for whoever measures the pacing.
   const RetraceMoment& latestRetrace() const { return latestRetrace_; }
-  // Whether the player has paused the game (P, Pause, Start, a pad pulled
-  // out).
-  bool paused() const { return paused_; }
 
  private:
   using Clock = Pacer::Clock;

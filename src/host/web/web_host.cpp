@@ -29,6 +29,10 @@ constexpr auto kHeadlessSlice = std::chrono::milliseconds(50);
 
 WebHost::WebHost() : input_(kCanvas) {}
 
+WebHost::~WebHost() {
+  if (!picker_.empty()) pageShowPicker("");
+}
+
 // Port: a hidden tab, or a page that lost the focus during play, stands the
 // game still, as the window does without the focus.
 void WebHost::setState(pc::Machine& pc, PageState state) {

@@ -25,6 +25,8 @@ namespace host::web {
 class WebHost final : public pc::Host {
  public:
   WebHost();
+  // A run that ends with the letter picker up takes it away.
+  ~WebHost() override;
 
   void waitUntil(pc::Machine& pc, pc::Micros t) override;
   // The clock never runs ahead of the browser's; the page's starting click
