@@ -76,7 +76,7 @@ TEST(CliOptions, DefaultsAndValues) {
                         "250",         "--tone-log",    "t.log",    "--fullscreen", "--scale",         "3",
                         "--no-aspect", "--mouse-speed", "1.5",      "--volume=0",   "--mute",          "--record",
                         "r.dem",       "--playback",    "p.dem",    "--timedemo",   "t.dem",           "--help",
-                        "--version",   "--config",      "k.ini",    "--no-config"});
+                        "--version",   "--config",      "k.ini",    "--no-config",  "--pad-speed",     "0.5"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->mode, "s");
   EXPECT_TRUE(o->headless);
@@ -88,6 +88,7 @@ TEST(CliOptions, DefaultsAndValues) {
   EXPECT_EQ(o->scale, 3);
   EXPECT_FALSE(o->aspect);
   EXPECT_DOUBLE_EQ(o->mouseSpeed, 1.5);
+  EXPECT_DOUBLE_EQ(o->padSpeed, 0.5);
   EXPECT_EQ(o->volume, 0);
   EXPECT_TRUE(o->mute);
   EXPECT_EQ(o->recordFile, "r.dem");
@@ -152,6 +153,7 @@ TEST(CliOptions, BadOptionsAndValuesAreRefused) {
       {{"--mouse-speed", "-2"}, "--mouse-speed: bad value"},
       {{"--mouse-speed", "nan"}, "--mouse-speed: bad value"},
       {{"--mouse-speed", "fast"}, "--mouse-speed: bad value"},
+      {{"--pad-speed", "0"}, "--pad-speed: bad value"},
       {{"--scale", "0x3"}, "--scale: bad value"},
       {{"--scaling", "stretch"}, "--scaling: stretch not in {even,integer,fit}"},
       {{"--renderer", "opengl"}, "--renderer: opengl not in {auto,gpu,software}"},
@@ -224,7 +226,7 @@ TEST(CliOptions, UsageNamesEveryOption) {
        {"--headless", "--script",    "--data",        "--max-frames", "--tone-log", "--help",   "--fullscreen",
         "--scale",    "--no-aspect", "--mouse-speed", "--volume",     "--mute",     "--record", "--playback",
         "--timedemo", "--version",   "--config",      "--no-config",  "--windowed", "--aspect", "--no-mute",
-        "-h",         "--scaling",   "--renderer"}) {
+        "-h",         "--scaling",   "--renderer",    "--pad-speed"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
@@ -233,7 +235,7 @@ TEST(CliOptions, UsageNamesEveryOption) {
 TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   const host::ConfigText config{"karvosel.ini",
                                 "; remembered\nfullscreen = true\nscale = 3\n\naspect = false\nvolume=40\n"
-                                "mute\nmouse-speed = 2.5\nscaling = integer\nrenderer = software\n"};
+                                "mute\nmouse-speed = 2.5\nscaling = integer\nrenderer = software\npad-speed = 1.75\n"};
   std::string warning;
   const auto o = parse({"d"}, nullptr, &config, &warning);
   ASSERT_TRUE(o);
@@ -245,6 +247,7 @@ TEST(CliOptions, AConfigFileGivesTheWindowsSettings) {
   EXPECT_EQ(o->volume, 40);
   EXPECT_TRUE(o->mute);
   EXPECT_DOUBLE_EQ(o->mouseSpeed, 2.5);
+  EXPECT_DOUBLE_EQ(o->padSpeed, 1.75);
   EXPECT_EQ(o->scaling, "integer");
   EXPECT_EQ(o->renderer, "software");
 

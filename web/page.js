@@ -397,6 +397,17 @@
     },
     speaker: speaker,
     state: state,
+    // A gamepad's Start (web/pad.js, the program): starts or goes on as the
+    // button over the picture does, or pauses as P does.
+    padStart() {
+      if (!headless && (!run || !run.ended)) begin(!started);
+    },
+    padPause() {
+      if (!started || paused) return;
+      paused = true;
+      if (document.pointerLockElement) document.exitPointerLock();
+      showStart();
+    },
     takeClick() {
       const owed = clickOwed;
       clickOwed = false;

@@ -18,8 +18,8 @@ class MickeyCounter {
   // One game pixel shows as pixelW x pixelH screen pixels; `speed` scales
   // the result. Sizes of no extent leave the ratio as it was.
   void setScale(double pixelW, double pixelH, double speed);
-  // Motion in screen pixels (a finger's may come in fractions of one);
-  // returns the whole mickeys it completes.
+  // Motion in screen pixels (a finger's or a stick's may come in fractions
+  // of one); returns the whole mickeys it completes.
   Mickeys add(double dx, double dy);
   void clearFractions() { carryX_ = carryY_ = 0.0; }
 

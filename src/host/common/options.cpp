@@ -200,6 +200,8 @@ struct CommandLine {
           "WAY", oneOf(kRendererWords))
         ->group(window);
     value("--mouse-speed", o.mouseSpeed, "mouse motion factor (default 1.0)", "F", speedFactor)->group(window);
+    value("--pad-speed", o.padSpeed, "gamepad stick and d-pad speed factor (default 1.0)", "F", speedFactor)
+        ->group(window);
     value("--volume", o.volume, "speaker volume (default 80)", "0..100", wholeNumber(0, kLoudest))->group(window);
     app.add_flag("--mute,!--no-mute", o.mute, "no sound, or sound")->group(window);
 

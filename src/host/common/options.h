@@ -44,6 +44,7 @@ struct Options {
   std::string scaling = "even";   // even, integer or fit
   std::string renderer = "auto";  // auto, gpu or software
   double mouseSpeed = 1.0;
+  double padSpeed = 1.0;
   int volume = 80;
   bool mute = false;
 

@@ -95,6 +95,8 @@ void WindowHost::openWindow(pc::Machine& pc) {
   // The desktop's own events tell of a pointer moved to a place.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   updateMouseScale();
+  padMotion_.setSpeed(options_.padSpeed);
+  if (!pads_.start()) std::fprintf(stderr, "karvosel: no gamepads: %s\n", SDL_GetError());
   if (!options_.mute) sound_.open(options_.volume, pc.now());
   // The clock waits for the focus, which the window manager gives soon.
   const auto now = Clock::now();
@@ -153,6 +155,7 @@ void WindowHost::sleepUntil(pc::Machine& pc, pc::Micros t) {
 }
 
 void WindowHost::retrace(pc::Machine& pc, pc::Frame frame) {
+  padMotion(pc);
   const Clock::time_point came = present(pc, frame);
   latestRetrace_ = {came, pacer_.due(pc::retraceStart(frame))};
 }
@@ -209,6 +212,7 @@ bool WindowHost::pumpEvents(pc::Machine& pc, bool fromDisplay) {
     }
     // Asking reads the display: what came with the answer is taken too.
   } while (trail_.wantsPlace() && followPointer(pc));
+  lookAtPads(pc);
   buttons_.deliver(pc.now(), [&pc](int bit, bool down) { pc.mouse.setButton(bit, down); });
   if (titleFlashed_ && Clock::now() >= titleUntil_) {
     display_.setTitle(plainTitle());
@@ -248,6 +252,8 @@ void WindowHost::handle(pc::Machine& pc, const SDL_Event& e) {
       button(pc, e.button.button, true);
       break;
     case SDL_MOUSEBUTTONUP: button(pc, e.button.button, false); break;
+    case SDL_CONTROLLERDEVICEADDED: pads_.added(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: pads_.removed(e.cdevice.which); break;
     case SDL_AUDIODEVICEREMOVED:
       if (!e.adevice.iscapture) sound_.deviceRemoved(e.adevice.which);
       break;
@@ -302,12 +308,38 @@ void WindowHost::applyFreeze(pc::Machine& pc) {
   if (!titleFlashed_) display_.setTitle(plainTitle());
 }
 
+void WindowHost::lookAtPads(pc::Machine& pc) {
+  pads_.update();
+  pad_ = pads_.state();
+  const PadTurn turn = padButtons_.step(pad_, {pc.now(), pc.waitingForKeys(), frozen()});
+  for (const auto& [bit, down] : turn.buttons) buttons_.press(bit, down);
+  if (!frozen()) {
+    for (const pc::Keystroke& k : turn.keys) pc.keyboard.push(k);
+  }
+  // Port: a pad pulled out pauses the game, as losing the focus does, so
+  // that a loose cable never loses a ship.
+  if ((turn.togglePause && focused_ && !menuOpen_) || (turn.pulledOut && !paused_)) togglePause(pc);
+  overlayChanged();
+}
+
+void WindowHost::padMotion(pc::Machine& pc) {
+  if (frozen()) return;
+  const Mickeys m = padMotion_.step(pad_);
+  if (m.dx == 0 && m.dy == 0) return;
+  lastMotion_ = Clock::now();
+  moveHand(pc.mouse, m.dx, m.dy);
+}
+
 void WindowHost::overlayChanged() {
   if (menuOpen_) display_.setOverlay(menu_.overlay(options_));
-  else if (!frozen() || !everFocused_) display_.setOverlay(Overlay{});
   // A pause says how to go on; a freeze by the focus alone goes on with the
   // focus, so its label names no key.
-  else display_.setOverlay(Overlay{{paused_ ? "PAUSED: P to go on" : "PAUSED"}});
+  else if (frozen())
+    display_.setOverlay(everFocused_ ? Overlay{{paused_ ? "PAUSED: P to go on" : "PAUSED"}} : Overlay{});
+  // Port: the pad types through a letter picker, which the window shows over
+  // the picture, never in the display memory, so the game never knows.
+  else if (padButtons_.picking()) display_.setOverlay(Overlay{{padButtons_.picker().label()}});
+  else display_.setOverlay(Overlay{});
 }
 
 std::string WindowHost::plainTitle() const {

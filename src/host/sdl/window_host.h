@@ -19,10 +19,13 @@
 #include "host/common/mickeys.h"
 #include "host/common/options.h"
 #include "host/common/pacer.h"
+#include "host/common/pad_buttons.h"
+#include "host/common/pad_motion.h"
 #include "host/common/picture_cache.h"
 #include "host/common/pointer_trail.h"
 #include "host/sdl/display.h"
 #include "host/sdl/event_wait.h"
+#include "host/sdl/pads.h"
 #include "host/sdl/settings_menu.h"
 #include "host/sdl/sound_out.h"
 #include "pc/host.h"
@@ -87,6 +90,10 @@ class WindowHost final : public pc::Host {
   // change as motion; false when the desktop does not say.
   bool followPointer(pc::Machine& pc);
   void button(pc::Machine& pc, Uint8 which, bool down);
+  // Looks at the pads: their buttons and keys go to the PC.
+  void lookAtPads(pc::Machine& pc);
+  // The pads' motion of one retrace.
+  void padMotion(pc::Machine& pc);
   void setFocus(pc::Machine& pc, bool focused);
   void togglePause(pc::Machine& pc);
   // Freezes or thaws the game for the focus and the pause as they now are.
@@ -122,6 +129,10 @@ class WindowHost final : public pc::Host {
   MickeyCounter mickeys_;
   PointerTrail trail_;
   ButtonLatch buttons_;
+  Pads pads_;
+  PadState pad_;
+  PadMotion padMotion_;
+  PadButtons padButtons_;
   bool focused_ = false;
   bool everFocused_ = false;  // before the first focus the game just waits
   bool paused_ = false;

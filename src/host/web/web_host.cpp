@@ -13,6 +13,7 @@
 #include "host/common/tone_gate.h"
 #include "host/headless/headless_host.h"
 #include "host/web/page.h"
+#include "host/web/page_pads.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 
@@ -27,6 +28,10 @@ constexpr auto kHeadlessSlice = std::chrono::milliseconds(50);
 }  // namespace
 
 WebHost::WebHost() : input_(kCanvas) {}
+
+WebHost::~WebHost() {
+  if (!picker_.empty()) pageShowPicker("");
+}
 
 // Port: a hidden tab, or a page that lost the focus during play, stands the
 // game still, as the window does without the focus.
@@ -60,6 +65,7 @@ void WebHost::pump(pc::Machine& pc) {
     pc::requestQuit();
   }
   setState(pc, state);
+  lookAtPads(pc, state);
   double w = 0, h = 0;
   input_.canvasSize(w, h);
   mickeys_.setScale(w / pc::kScreenWidth, h / pc::kScreenHeight, 1.0);
@@ -77,6 +83,26 @@ void WebHost::pump(pc::Machine& pc) {
   deliverButtons(pc);
   for (const pc::Keystroke& k : in.keys) pc.keyboard.push(k);
   pc.keyboard.shiftFlags = in.shiftFlags;
+}
+
+void WebHost::lookAtPads(pc::Machine& pc, PageState state) {
+  pad_ = readPagePads();
+  const bool playing = state == PageState::playing;
+  const PadTurn turn = padButtons_.step(pad_, {pc.now(), pc.waitingForKeys(), !playing});
+  for (const auto& [bit, down] : turn.buttons) buttons_.press(bit, down);
+  if (playing) {
+    for (const pc::Keystroke& k : turn.keys) pc.keyboard.push(k);
+  }
+  // Port: Start on a page that waits starts or goes on, as its button does;
+  // in play it pauses, and a pad pulled out pauses, as in the window.
+  if (turn.togglePause && state != PageState::quit) {
+    if (playing) pagePadPause();
+    else pagePadStart();
+  } else if (turn.pulledOut && playing) {
+    pagePadPause();
+  }
+  const std::string picker = padButtons_.picking() ? padButtons_.picker().label() : "";
+  if (picker != picker_) pageShowPicker(picker_ = picker);
 }
 
 void WebHost::waitUntil(pc::Machine& pc, pc::Micros t) {
@@ -112,6 +138,11 @@ void WebHost::beforeInput(pc::Machine& pc) {
 }
 
 void WebHost::retrace(pc::Machine& pc, pc::Frame frame) {
+  if (running_ && input_.listening()) {
+    padMotion_.setSpeed(pagePadSpeed());
+    const Mickeys m = padMotion_.step(pad_);
+    moveHand(pc.mouse, m.dx, m.dy);
+  }
   if (pc.vga.mode() != 0x13) return;
   const std::vector<Rect>& changed = picture_->take(pc.vga, &pc.mouse);
   pagePresent(*picture_, changed, frame, pc.mouse.visible(), pc.mouse.x() / 2, pc.mouse.y());

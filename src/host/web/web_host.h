@@ -8,10 +8,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "host/common/button_latch.h"
 #include "host/common/mickeys.h"
 #include "host/common/pacer.h"
+#include "host/common/pad_buttons.h"
+#include "host/common/pad_motion.h"
 #include "host/common/touch_feed.h"
 #include "host/web/page.h"
 #include "host/web/page_input.h"
@@ -23,6 +26,8 @@ namespace host::web {
 class WebHost final : public pc::Host {
  public:
   WebHost();
+  // A run that ends with the letter picker up takes it away.
+  ~WebHost() override;
 
   void waitUntil(pc::Machine& pc, pc::Micros t) override;
   // The clock never runs ahead of the browser's; the page's starting click
@@ -39,12 +44,19 @@ class WebHost final : public pc::Host {
   void pump(pc::Machine& pc);
   void deliverButtons(pc::Machine& pc);
   void setState(pc::Machine& pc, PageState state);
+  // The gamepads: their buttons and keys to the PC, their Start and their
+  // going to the page.
+  void lookAtPads(pc::Machine& pc, PageState state);
 
   PageInput input_;
   Pacer pacer_;
   MickeyCounter mickeys_;
   TouchFeed touch_;
   ButtonLatch buttons_;
+  PadState pad_;
+  PadMotion padMotion_;
+  PadButtons padButtons_;
+  std::string picker_;  // the label the page shows
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
   bool running_ = false;
   bool anchored_ = false;

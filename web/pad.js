@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page's side of the gamepad (the program reads the pads itself, through
+// the browser's Gamepad API): the pad speed the player sets, kept in the
+// browser's storage, and the letter picker shown over the picture while the
+// game waits for keys.
+'use strict';
+(function () {
+  const SPEED_KEY = 'karvosel.padSpeed';
+  const stage = document.getElementById('stage');
+  const controls = document.getElementById('controls');
+
+  const picker = document.createElement('div');
+  picker.id = 'pad-picker';
+  picker.setAttribute('role', 'status');
+  picker.hidden = true;
+  stage.appendChild(picker);
+
+  // Pad speed: a factor of the stick's and the d-pad's motion, 0.25 to 4 in
+  // steps that double at every fourth.
+  const label = document.createElement('label');
+  label.textContent = 'Pad speed ';
+  const speed = document.createElement('input');
+  speed.id = 'pad-speed';
+  speed.type = 'range';
+  speed.min = '-8';
+  speed.max = '8';
+  speed.step = '1';
+  label.appendChild(speed);
+  controls.appendChild(label);
+  const stored = Number(localStorage.getItem(SPEED_KEY));
+  speed.value = String(Number.isFinite(stored) && stored > 0 ? Math.round(4 * Math.log2(stored)) : 0);
+  const factor = () => 2 ** (Number(speed.value) / 4);
+  speed.title = factor().toFixed(2);
+  speed.addEventListener('input', () => {
+    speed.title = factor().toFixed(2);
+    try {
+      localStorage.setItem(SPEED_KEY, String(factor()));
+    } catch (e) {
+      // Storage refused: the speed lasts for this visit.
+    }
+  });
+
+  // Port: the pad types through a letter picker over the picture, never in
+  // the game's display, so the game never knows. The program's label names
+  // the ROM font's arrows by their codes.
+  const shown = (text) => text.replace(/\x18/g, '\u2191').replace(/\x19/g, '\u2193');
+
+  window.karvoselPad = {
+    speed: factor,
+    picker(text) {
+      picker.textContent = shown(text);
+      picker.hidden = text === '';
+      // An eighth down the picture, where the window draws it too.
+      const canvas = document.getElementById('screen');
+      picker.style.top = canvas.offsetTop + canvas.offsetHeight / 8 + 'px';
+    },
+  };
+})();
