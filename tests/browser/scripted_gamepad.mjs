@@ -65,14 +65,14 @@ try {
   const shotTones = () => page.evaluate(() => window.karvoselPage.sounded.filter((t) => t.divisor === 1200).length);
   // Lit pixels of the shield's energy bar (row 17, from x 242).
   const energy = () => page.evaluate(() => {
-    const px = document.getElementById('screen').getContext('2d').getImageData(242, 17, 72, 1).data;
+    const px = window.karvoselPage.picture.source.getContext('2d').getImageData(242, 17, 72, 1).data;
     let n = 0;
     for (let i = 0; i < px.length; i += 4) n += px[i] + px[i + 1] + px[i + 2] > 0 ? 1 : 0;
     return n;
   });
   // Where the ship is: the middle of what is lit in the picture's lowest rows.
   const shipX = () => page.evaluate(() => {
-    const px = document.getElementById('screen').getContext('2d').getImageData(0, 180, 320, 20).data;
+    const px = window.karvoselPage.picture.source.getContext('2d').getImageData(0, 180, 320, 20).data;
     let sum = 0, n = 0;
     for (let i = 0; i < px.length; i += 4) {
       if (px[i] + px[i + 1] + px[i + 2] > 120) {
