@@ -54,7 +54,11 @@ TEST(SettingsMenu, KeysChangeTheChosenRowsSetting) {
       {"the volume stops at the top", {down, down, more, more, more, more}, {{"volume", "100"}}},
       {"mute", {down, down, down, more}, {{"mute", "true"}}},
       {"the mouse speed a step up", {down, down, down, down, more}, {{"mouse-speed", "1.25"}}},
-      {"and stops at its least", {up, up, less, less, less, less, less}, {{"mouse-speed", "0.25"}}},
+      {"and stops at its least", {up, up, up, less, less, less, less, less}, {{"mouse-speed", "0.25"}}},
+      {"the pad speed a step up", {down, down, down, down, down, more}, {{"pad-speed", "1.25"}}},
+      {"and stops at its most",
+       {up, up, more, more, more, more, more, more, more, more, more, more, more, more, more},
+       {{"pad-speed", "4"}}},
       {"up from the first row is the last", {up, more}, {{"renderer", "gpu"}}},
       {"down from the last is the first", {up, down, less}, {{"scaling", "fit"}}},
       {"two settings, each once, in the order changed",
@@ -158,6 +162,7 @@ TEST(SettingsMenu, EachRowShowsItsValueAndTheChosenOneIsLit) {
                                                         {"Volume", "< 80 >"},
                                                         {"Mute", "< off >"},
                                                         {"Mouse speed", "< 1.5 >"},
+                                                        {"Pad speed", "< 1 >"},
                                                         {"Renderer", "< software >  (next start)"}}) {
     const int line = drawn.line(starts);
     ASSERT_GE(line, 0) << starts;
@@ -191,12 +196,12 @@ TEST(SettingsMenu, TheFileGetsLinesThatReadBackAsTheMenuLeftThem) {
   SettingsMenu menu;
   host::ChangedSettings changed;
   const Key down = Key::down, less = Key::less, more = Key::more;
-  for (const Key k : {more, more, down, more, down, less, down, more, down, more, down, more})
+  for (const Key k : {more, more, down, more, down, less, down, more, down, more, down, more, down, more})
     if (const auto row = menu.press(k, o)) changed.set(settingRows()[*row].name, settingRows()[*row].value(o));
   host::rememberChanges(o, changed);
   EXPECT_EQ(testfiles::readText(ini),
             "; mine\n[window]\nvolume = 30\nscale = 3\nscaling = fit\nfullscreen = true\nmute = true\n"
-            "mouse-speed = 1.25\nrenderer = gpu\n");
+            "mouse-speed = 1.25\npad-speed = 1.25\nrenderer = gpu\n");
 
   const host::ConfigText text{ini.string(), testfiles::readText(ini)};
   char program[] = "karvosel";

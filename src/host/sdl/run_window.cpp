@@ -54,9 +54,9 @@ int runWindowed(const Options& options) {
 
 std::string windowHelp(const Options& options) {
   return "In the window: F1 the settings menu (scaling, full screen, volume, mute, mouse\n"
-         "speed, renderer), F11 or Alt+Enter full screen, P or Pause pauses, F12 screenshot\n"
-         "(into your pictures folder), Ctrl+minus and Ctrl+plus the volume; what you change\n"
-         "there is remembered. A gamepad plays too (--pad-speed sets its speed).\n"
+         "speed, pad speed, renderer), F11 or Alt+Enter full screen, P or Pause pauses, F12\n"
+         "screenshot (into your pictures folder), Ctrl+minus and Ctrl+plus the volume; what\n"
+         "you change there is remembered. A gamepad plays too (--pad-speed sets its speed).\n"
          "Without --data: KARVOSEL.DAT here, else your own copy in $XDG_DATA_HOME/karvosel/\n"
          "(~/.local/share/karvosel/), made from the installed one and made afresh, with your\n"
          "high scores, whenever the installed art changes.\n" +

@@ -50,7 +50,7 @@ std::string speedText(double speed) {
   return text;
 }
 
-const std::array<SettingRow, 6> kRows{{
+const std::array<SettingRow, 7> kRows{{
     {"Scaling", "scaling", [](const Options& o) { return o.scaling; },
      [](Options& o, int by) { o.scaling = around(kScalingWords, o.scaling, by); }, SettingEffect::scaling},
     {"Full screen", "fullscreen", [](const Options& o) { return yesNo(o.fullscreen); },
@@ -61,6 +61,8 @@ const std::array<SettingRow, 6> kRows{{
      SettingEffect::mute},
     {"Mouse speed", "mouse-speed", [](const Options& o) { return speedText(o.mouseSpeed); },
      [](Options& o, int by) { o.mouseSpeed = steppedSpeed(o.mouseSpeed, by); }, SettingEffect::mouseSpeed},
+    {"Pad speed", "pad-speed", [](const Options& o) { return speedText(o.padSpeed); },
+     [](Options& o, int by) { o.padSpeed = steppedSpeed(o.padSpeed, by); }, SettingEffect::padSpeed},
     // The window draws the way it chose at its start (the graphics card
     // probed, OpenGL loaded or not): another takes effect at the next
     // start rather than the window being made again under the game.

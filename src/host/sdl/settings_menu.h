@@ -16,7 +16,7 @@
 namespace host::window {
 
 // What the window must do once a setting has changed.
-enum class SettingEffect { scaling, fullscreen, volume, mute, mouseSpeed, nextStart };
+enum class SettingEffect { scaling, fullscreen, volume, mute, mouseSpeed, padSpeed, nextStart };
 
 // One row: a new setting of the menu is one of these.
 struct SettingRow {

@@ -406,6 +406,7 @@ void WindowHost::settingChanged(pc::Machine& pc, const SettingRow& row) {
       else sound_.open(options_.volume, pc.now());
       break;
     case SettingEffect::mouseSpeed: updateMouseScale(); break;
+    case SettingEffect::padSpeed: padMotion_.setSpeed(options_.padSpeed); break;
     case SettingEffect::nextStart: break;
   }
   changed_.set(row.name, row.value(options_));
