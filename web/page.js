@@ -260,7 +260,7 @@
   function showStart() {
     const ending = message.hidden === false;
     startButton.hidden = ending || headless || state() >= 2;
-    startButton.textContent = paused ? 'Paused: P or a click goes on' : started ? 'Click to continue' : 'Click to play';
+    startButton.textContent = paused ? 'Paused: P, a click or a pad\'s Start goes on' : started ? 'Click to continue' : 'Click to play';
   }
   window.addEventListener('focus', showStart);
   window.addEventListener('blur', showStart);

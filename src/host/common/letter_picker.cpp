@@ -34,7 +34,7 @@ void LetterPicker::turn(int by) {
 std::string LetterPicker::label() const {
   // The ROM font's arrows up (18h) and down (19h).
   const char shown = letter() == ' ' ? '_' : letter();
-  return std::string("\x18 ") + shown + " \x19  A:type B:erase";
+  return std::string("\x18 ") + shown + " \x19  A:type B:erase Start:done";
 }
 
 }  // namespace host
