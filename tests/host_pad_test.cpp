@@ -10,6 +10,7 @@
 #include "host/common/letter_picker.h"
 #include "host/common/pad_buttons.h"
 #include "host/common/pad_motion.h"
+#include "host/common/pad_state.h"
 #include "pc/clock.h"
 
 namespace {
@@ -35,6 +36,33 @@ host::Mickeys held(PadMotion& m, const PadState& s, int frames) {
     sum.dy += one.dy;
   }
   return sum;
+}
+
+// Several pads play as one: any one's button holds, the stick pushed
+// furthest steers, whichever pad it is on.
+TEST(PadState, PadsInTogetherPlayAsOne) {
+  PadState left, right, all;
+  left.stickX = -0.3;
+  left.a = true;
+  left.leftTrigger = 0.7;
+  right.stickX = 0.2;
+  right.stickY = 0.6;
+  right.back = true;
+  right.leftTrigger = 0.4;
+  right.rightTrigger = 0.9;
+  host::addPad(all, left);
+  EXPECT_EQ(all.stickX, -0.3) << "the first pad's stick, however little it is pushed";
+  host::addPad(all, right);
+  EXPECT_EQ(all.pads, 2);
+  EXPECT_EQ(all.stickX, 0.2) << "the stick pushed furthest, both of its axes";
+  EXPECT_EQ(all.stickY, 0.6);
+  EXPECT_TRUE(all.a && all.back) << "each pad's buttons";
+  EXPECT_FALSE(all.b || all.start || all.up);
+  EXPECT_EQ(all.leftTrigger, 0.7);
+  EXPECT_EQ(all.rightTrigger, 0.9);
+  host::addPad(all, PadState{});
+  EXPECT_EQ(all.pads, 3);
+  EXPECT_EQ(all.stickX, 0.2) << "a pad at rest steers nothing away";
 }
 
 TEST(PadMotion, StickRateRestsInTheDeadZoneThenRisesWithItsSquare) {

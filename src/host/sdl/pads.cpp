@@ -2,7 +2,6 @@
 #include "host/sdl/pads.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace host::window {
 
@@ -50,25 +49,21 @@ void Pads::update() const {
 
 PadState Pads::state() const {
   PadState s;
-  double furthest = 0.0;
   for (SDL_GameController* c : open_) {
-    ++s.pads;
-    const double x = axis(c, SDL_CONTROLLER_AXIS_LEFTX), y = axis(c, SDL_CONTROLLER_AXIS_LEFTY);
-    if (std::hypot(x, y) > furthest) {
-      furthest = std::hypot(x, y);
-      s.stickX = x;
-      s.stickY = y;
-    }
-    s.up = s.up || held(c, SDL_CONTROLLER_BUTTON_DPAD_UP);
-    s.down = s.down || held(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    s.left = s.left || held(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    s.right = s.right || held(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    s.a = s.a || held(c, SDL_CONTROLLER_BUTTON_A);
-    s.b = s.b || held(c, SDL_CONTROLLER_BUTTON_B);
-    s.start = s.start || held(c, SDL_CONTROLLER_BUTTON_START);
-    s.back = s.back || held(c, SDL_CONTROLLER_BUTTON_BACK);
-    s.leftTrigger = std::max(s.leftTrigger, axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-    s.rightTrigger = std::max(s.rightTrigger, axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    PadState one;
+    one.stickX = axis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    one.stickY = axis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    one.up = held(c, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    one.down = held(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    one.left = held(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    one.right = held(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    one.a = held(c, SDL_CONTROLLER_BUTTON_A);
+    one.b = held(c, SDL_CONTROLLER_BUTTON_B);
+    one.start = held(c, SDL_CONTROLLER_BUTTON_START);
+    one.back = held(c, SDL_CONTROLLER_BUTTON_BACK);
+    one.leftTrigger = axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    one.rightTrigger = axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    addPad(s, one);
   }
   return s;
 }

@@ -5,7 +5,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 // web/pad.js keeps the speed and the picker; web/page.js starts and pauses.
@@ -40,30 +39,26 @@ bool held(const EmscriptenGamepadEvent& g, int b) { return g.digitalButton[b] !=
 PadState readPagePads() {
   PadState s;
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return s;
-  double furthest = 0.0;
   const int n = emscripten_get_num_gamepads();
   for (int i = 0; i < n; ++i) {
     EmscriptenGamepadEvent g;
     if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
     // Another layout's buttons mean nothing known.
     if (std::strcmp(g.mapping, "standard") != 0 || g.numButtons < kButtons || g.numAxes < 2) continue;
-    ++s.pads;
-    const double x = std::clamp(g.axis[0], -1.0, 1.0), y = std::clamp(g.axis[1], -1.0, 1.0);
-    if (std::hypot(x, y) > furthest) {
-      furthest = std::hypot(x, y);
-      s.stickX = x;
-      s.stickY = y;
-    }
-    s.up = s.up || held(g, kUp);
-    s.down = s.down || held(g, kDown);
-    s.left = s.left || held(g, kLeft);
-    s.right = s.right || held(g, kRight);
-    s.a = s.a || held(g, kA);
-    s.b = s.b || held(g, kB);
-    s.start = s.start || held(g, kStart);
-    s.back = s.back || held(g, kBack);
-    s.leftTrigger = std::max(s.leftTrigger, g.analogButton[kLeftTrigger]);
-    s.rightTrigger = std::max(s.rightTrigger, g.analogButton[kRightTrigger]);
+    PadState one;
+    one.stickX = std::clamp(g.axis[0], -1.0, 1.0);
+    one.stickY = std::clamp(g.axis[1], -1.0, 1.0);
+    one.up = held(g, kUp);
+    one.down = held(g, kDown);
+    one.left = held(g, kLeft);
+    one.right = held(g, kRight);
+    one.a = held(g, kA);
+    one.b = held(g, kB);
+    one.start = held(g, kStart);
+    one.back = held(g, kBack);
+    one.leftTrigger = g.analogButton[kLeftTrigger];
+    one.rightTrigger = g.analogButton[kRightTrigger];
+    addPad(s, one);
   }
   return s;
 }
