@@ -206,3 +206,26 @@ arrow_onto_play() {
   xdotool mousemove_relative -- 0 -44
   sleep 0.4
 }
+
+# The data file's table holds only scores below nothing, so that any game
+# gets in.
+scores_below_nothing() {
+  "$KARVOSEL_DAT_TOOL" extract KARVOSEL.DAT parts >/dev/null
+  awk '/^#/ { print; next } { print $1, -500 * NR, $3 }' parts/scores.txt >scores.txt
+  mv scores.txt parts/scores.txt
+  "$KARVOSEL_DAT_TOOL" build parts KARVOSEL.DAT >/dev/null
+}
+
+# Esc ends the game, which leaves its last message on the text screen in
+# the window until a key. If a rock has just taken the ship, the level-start
+# box waits for a click first and the Esc waits in the keyboard buffer, as
+# it did on the PC.
+end_with_esc() {
+  xdotool key Escape
+  for _ in 1 2 3; do
+    text_screen_within 30 && break
+    xdotool click 1
+  done
+  xdotool key space
+  wait_end
+}

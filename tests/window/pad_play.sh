@@ -10,11 +10,7 @@
 set -eu
 . "$(dirname "$0")/lib.sh"
 
-# The table holds only scores below nothing, so that any game gets in.
-"$KARVOSEL_DAT_TOOL" extract KARVOSEL.DAT parts >/dev/null
-awk '/^#/ { print; next } { print $1, -500 * NR, $3 }' parts/scores.txt >scores.txt
-mv scores.txt parts/scores.txt
-"$KARVOSEL_DAT_TOOL" build parts KARVOSEL.DAT >/dev/null
+scores_below_nothing
 
 cp KARVOSEL.DAT before.dat
 GAME=$KARVOSEL

@@ -54,17 +54,8 @@ sleep 0.3
 xdotool click 1
 sleep 1
 capture play.ppm
-# Esc ends the game in the next frame of play, and its message stays in
-# the window until a key. If a rock has just taken the ship, the level-start
-# box waits for a click first and the Esc waits in the keyboard buffer, as
-# it did on the PC.
-xdotool key Escape
-for _ in 1 2 3; do
-  text_screen_within 30 && break
-  xdotool click 1
-done
-xdotool key space
-wait_end
+# Esc ends the game in the next frame of play.
+end_with_esc
 
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 [ "$(tail -n 1 game.out)" = "Thanks for playing! Karvosel, v1.01" ] || fail "closing message: $(tail -n 1 game.out)"

@@ -96,13 +96,7 @@ xdotool key F1
 title_is "Karvosel"
 
 # An Esc of the game's own ends it, as ever.
-xdotool key Escape
-for _ in 1 2 3; do
-  text_screen_within 30 && break
-  xdotool click 1
-done
-xdotool key space
-wait_end
+end_with_esc
 [ "$STATUS" -eq 0 ] || fail "the game ended with status $STATUS"
 # No retrace came while the menu was open: the frame log has a gap at least
 # as long as the menu was seen open.
