@@ -32,8 +32,9 @@ window.karvoselPicture = function (canvas, stage, choice) {
   // null: the whole picture.
   let pending = null;
   let asked = false;
-  // More than this many are drawn as one box round them.
-  const MOST = 64;
+  // More than this many are drawn as one box round them (the program sends
+  // no more than this at a time).
+  const MOST = 256;
 
   function stored() {
     try {
@@ -58,23 +59,31 @@ window.karvoselPicture = function (canvas, stage, choice) {
   }
 
   // The picture drawn over the whole of `to`, nearest pixels, where it
-  // shows the game rectangles `rects` (and one game pixel round them, for a
-  // size that is no whole multiple), or everywhere for null.
+  // shows the game rectangles `rects`, or everywhere for null. In whole
+  // multiples each rectangle is its own small copy; at another size a game
+  // pixel may start inside a device pixel, so the whole is drawn through
+  // the rectangles, one game pixel wider round them.
   function render(to, rects) {
     const c = to.canvas, sx = c.width / W, sy = c.height / H;
     to.imageSmoothingEnabled = false;
-    to.save();
-    if (rects) {
-      to.beginPath();
+    if (!rects) return to.drawImage(source, 0, 0, c.width, c.height);
+    if (Number.isInteger(sx) && Number.isInteger(sy)) {
       for (let i = 0; i < rects.length; i += 4) {
-        const x0 = Math.max(0, Math.floor((rects[i] - 1) * sx));
-        const x1 = Math.min(c.width, Math.ceil((rects[i] + rects[i + 2] + 1) * sx));
-        const y0 = Math.max(0, Math.floor((rects[i + 1] - 1) * sy));
-        const y1 = Math.min(c.height, Math.ceil((rects[i + 1] + rects[i + 3] + 1) * sy));
-        to.rect(x0, y0, x1 - x0, y1 - y0);
+        const [x, y, w, h] = rects.slice(i, i + 4);
+        to.drawImage(source, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
       }
-      to.clip();
+      return;
     }
+    to.save();
+    to.beginPath();
+    for (let i = 0; i < rects.length; i += 4) {
+      const x0 = Math.max(0, Math.floor((rects[i] - 1) * sx));
+      const x1 = Math.min(c.width, Math.ceil((rects[i] + rects[i + 2] + 1) * sx));
+      const y0 = Math.max(0, Math.floor((rects[i + 1] - 1) * sy));
+      const y1 = Math.min(c.height, Math.ceil((rects[i + 1] + rects[i + 3] + 1) * sy));
+      to.rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    to.clip();
     to.drawImage(source, 0, 0, c.width, c.height);
     to.restore();
   }
