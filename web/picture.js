@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The game's 320x200 picture on the page's canvas, in the stage's device
-// pixels, one of three ways (the player's choice, kept in the browser):
+// The game's 320x200 picture on the page's canvas, one of three ways (the
+// player's choice, kept in the browser):
 //   even     the largest 4:3 rectangle the stage holds, every game pixel the
-//            same size: each game pixel is repeated a whole number of times,
-//            to at least that size, and the whole steps down to it smoothly,
-//            so only the edges where two game pixels meet are blended;
-//   integer  the largest whole multiple of 320x240, each device pixel the
-//            nearest game pixel's, black round it;
+//            same size: the canvas holds each game pixel repeated a whole
+//            number of times, to at least that size, and the browser shows
+//            it smoothly stepped down to it, so only the edges where two
+//            game pixels meet are blended;
+//   integer  the largest whole multiple of 320x240 in the stage's device
+//            pixels, each the nearest game pixel's, black round it;
 //   fit      the whole stage, proportion or not, scaled as even scales.
 // The game's pixels go into a canvas of their own as the program hands
 // them over, and only those that changed; the stage's canvas is drawn again
-// at the browser's next frame, and only where they changed.
+// at the browser's next frame, and only where they changed. The smooth step
+// is the browser's own as it shows the canvas, not a drawing of ours.
 'use strict';
 window.karvoselPicture = function (canvas, stage, choice) {
   const W = 320, H = 200;
@@ -24,17 +26,15 @@ window.karvoselPicture = function (canvas, stage, choice) {
   };
   const source = canvasOf(W, H);
   const sourceContext = source.getContext('2d', { alpha: false });
-  // The picture at whole multiples, that the smooth step starts from.
-  const big = canvasOf(W, H);
-  let bigContext = big.getContext('2d', { alpha: false });
-  const context = canvas.getContext('2d', { alpha: false });
+  let context = canvas.getContext('2d', { alpha: false });
   let image = null;
   // Rectangles of 320x200 [x, y, w, h, ...] not yet drawn on the canvas;
   // null: the whole picture.
   let pending = null;
   let asked = false;
-  // More than this many are drawn as one box round them.
-  const MOST = 64;
+  // More than this many are drawn as one box round them (the program sends
+  // no more than this at a time).
+  const MOST = 256;
 
   function stored() {
     try {
@@ -58,38 +58,34 @@ window.karvoselPicture = function (canvas, stage, choice) {
     return w * 3 <= h * 4 ? { w, h: Math.max(1, Math.round((w * 3) / 4)) } : { w: Math.max(1, Math.round((h * 4) / 3)), h };
   }
 
-  // `from` drawn over the whole of `to`, where it shows the game rectangles
-  // `rects` (and one game pixel round them, which a smooth step blends in),
-  // or everywhere for null. A smooth step is drawn in whole rows: the
-  // browser's smoothing steps along a row from where the drawing starts, and
-  // a row begun elsewhere would come out otherwise than the whole.
-  function drawOver(to, from, rects, wholeRows) {
-    const c = to.canvas, sx = c.width / W, sy = c.height / H;
-    to.save();
-    if (rects) {
-      to.beginPath();
-      for (let i = 0; i < rects.length; i += 4) {
-        const x0 = wholeRows ? 0 : Math.max(0, Math.floor((rects[i] - 1) * sx));
-        const x1 = wholeRows ? c.width : Math.min(c.width, Math.ceil((rects[i] + rects[i + 2] + 1) * sx));
-        const y0 = Math.max(0, Math.floor((rects[i + 1] - 1) * sy));
-        const y1 = Math.min(c.height, Math.ceil((rects[i + 1] + rects[i + 3] + 1) * sy));
-        to.rect(x0, y0, x1 - x0, y1 - y0);
-      }
-      to.clip();
-    }
-    to.drawImage(from, 0, 0, c.width, c.height);
-    to.restore();
-  }
-
-  // The canvas made again where `rects` say (null: all of it).
+  // The picture drawn over the whole of `to`, nearest pixels, where it
+  // shows the game rectangles `rects`, or everywhere for null. In whole
+  // multiples each rectangle is its own small copy; at another size a game
+  // pixel may start inside a device pixel, so the whole is drawn through
+  // the rectangles, one game pixel wider round them.
   function render(to, rects) {
-    const smooth = mode !== 'integer' && (big.width !== to.canvas.width || big.height !== to.canvas.height);
-    to.imageSmoothingEnabled = smooth;
-    to.imageSmoothingQuality = 'low';
-    // Whole multiples across step exactly wherever a drawing starts.
-    if (!smooth) return drawOver(to, source, rects, false);
-    drawOver(bigContext, source, rects, false);
-    drawOver(to, big, rects, true);
+    const c = to.canvas, sx = c.width / W, sy = c.height / H;
+    to.imageSmoothingEnabled = false;
+    if (!rects) return to.drawImage(source, 0, 0, c.width, c.height);
+    if (Number.isInteger(sx) && Number.isInteger(sy)) {
+      for (let i = 0; i < rects.length; i += 4) {
+        const [x, y, w, h] = rects.slice(i, i + 4);
+        to.drawImage(source, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
+      }
+      return;
+    }
+    to.save();
+    to.beginPath();
+    for (let i = 0; i < rects.length; i += 4) {
+      const x0 = Math.max(0, Math.floor((rects[i] - 1) * sx));
+      const x1 = Math.min(c.width, Math.ceil((rects[i] + rects[i + 2] + 1) * sx));
+      const y0 = Math.max(0, Math.floor((rects[i + 1] - 1) * sy));
+      const y1 = Math.min(c.height, Math.ceil((rects[i + 1] + rects[i + 3] + 1) * sy));
+      to.rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    to.clip();
+    to.drawImage(source, 0, 0, c.width, c.height);
+    to.restore();
   }
 
   function draw() {
@@ -122,20 +118,20 @@ window.karvoselPicture = function (canvas, stage, choice) {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.round(stage.clientWidth * ratio), h = Math.round(stage.clientHeight * ratio);
     const p = place(w, h);
-    canvas.width = p.w;
-    canvas.height = p.h;
+    // Whole multiples, each game pixel repeated to at least the picture's
+    // size on each side; the nearest pixels of integer the picture's own.
+    const own = mode === 'integer';
+    canvas.width = own ? p.w : W * Math.ceil(p.w / W);
+    canvas.height = own ? p.h : H * Math.ceil(p.h / H);
     canvas.style.width = p.w / ratio + 'px';
     canvas.style.height = p.h / ratio + 'px';
+    canvas.style.imageRendering = canvas.width === p.w && canvas.height === p.h ? 'pixelated' : 'auto';
     // Centred on whole device pixels, wherever the stage lies: half a one
     // would blur them all.
     const at = stage.getBoundingClientRect(), off = (v) => v * ratio - Math.floor(v * ratio);
     canvas.style.left = (Math.floor((w - p.w) / 2) - off(at.left)) / ratio + 'px';
     canvas.style.top = (Math.floor((h - p.h) / 2) - off(at.top)) / ratio + 'px';
-    // Each game pixel repeated to at least the canvas's size on each side.
-    big.width = W * Math.ceil(p.w / W);
-    big.height = H * Math.ceil(p.h / H);
-    bigContext = big.getContext('2d', { alpha: false });
-    bigContext.imageSmoothingEnabled = false;
+    context = canvas.getContext('2d', { alpha: false });
     pending = null;
     draw();
   }

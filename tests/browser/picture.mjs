@@ -2,11 +2,12 @@
 // The picture on the page. The program hands over only what changed at a
 // retrace, yet after every one the game's picture on the page is what
 // converting the whole display gives, and the stage's canvas, drawn again
-// only where it changed, is what drawing it whole gives. And every game
-// pixel shows the same size at any stage size in even scaling, filling the
-// largest 4:3 rectangle of the stage; whole multiples and the whole stage in
-// the other two ways; the choice kept by the browser.
-import { check, finish, launch, openPage, serve } from './lib.mjs';
+// only where it changed, is what drawing it whole gives. The canvas holds
+// whole multiples of the game's pixels, and on the screen every game pixel
+// shows the same size at any stage size in even scaling, filling the largest
+// 4:3 rectangle of the stage; whole multiples and the whole stage in the
+// other two ways; the choice kept by the browser.
+import { check, finish, launch, openPage, pngPixels, serve } from './lib.mjs';
 
 const server = await serve(null);
 const { browser, close } = await launch();
@@ -64,14 +65,30 @@ async function watch(page, url, frames, mode) {
   return page.evaluate(() => window.seen);
 }
 
-// Each game row's and column's size in device pixels on the canvas, from
-// pictures of stripes one game pixel wide: a device pixel between two game
-// pixels counts to each in the measure of its grey.
+// Each game row's and column's size in device pixels, from pictures of
+// stripes one game pixel wide, as the canvas holds them (`held`, in the
+// canvas's own pixels) and as the page shows them on the screen (`rows`,
+// `cols`, from a screenshot): a pixel between two game pixels counts to each
+// in the measure of its grey.
+function sizes(line, n, g0 = 0) {
+  const size = new Array(n).fill(0);
+  let g = 0;
+  for (let i = 0; i < line.length && g < n; i += 4) {
+    const white = line[i] / 255, v = ((g + g0) & 1) === 0 ? white : 1 - white;
+    size[g] += v;
+    if (v >= 1 || g === n - 1) continue;
+    size[++g] += 1 - v;
+  }
+  return { size };
+}
 async function measure(page) {
-  return page.evaluate(async () => {
-    const p = window.karvoselPage.picture;
-    const c = document.getElementById('screen');
-    const sizes = async (across) => {
+  const at = {};
+  for (const across of [false, true]) {
+    Object.assign(at, await page.evaluate(async (across) => {
+      const p = window.karvoselPage.picture;
+      const c = document.getElementById('screen');
+      // The refusal's words lie over the picture: out of the screenshot.
+      document.getElementById('message').style.visibility = 'hidden';
       const px = new Uint8ClampedArray(256000);
       for (let i = 0; i < 64000; i++) {
         const on = ((across ? i % 320 : Math.floor(i / 320)) & 1) === 0;
@@ -81,22 +98,35 @@ async function measure(page) {
       await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
       const line = across ? c.getContext('2d').getImageData(0, c.height >> 1, c.width, 1).data
                           : c.getContext('2d').getImageData(c.width >> 1, 0, 1, c.height).data;
-      const n = across ? 320 : 200;
-      const size = new Array(n).fill(0);
-      let g = 0;
-      for (let i = 0; i < line.length && g < n; i += 4) {
-        const white = line[i] / 255, v = (g & 1) === 0 ? white : 1 - white;
-        size[g] += v;
-        if (v >= 1 || g === n - 1) continue;
-        size[++g] += 1 - v;
-      }
-      return { size };
-    };
-    const stage = document.getElementById('stage');
-    const ratio = window.devicePixelRatio || 1;
-    return { w: c.width, h: c.height, cssW: c.getBoundingClientRect().width, stageW: Math.round(stage.clientWidth * ratio),
-             stageH: Math.round(stage.clientHeight * ratio), ratio, rows: await sizes(false), cols: await sizes(true) };
-  });
+      const stage = document.getElementById('stage');
+      const ratio = window.devicePixelRatio || 1;
+      const r = c.getBoundingClientRect();
+      return { [across ? 'heldCols' : 'heldRows']: Array.from(line), canvasW: c.width, canvasH: c.height, ratio,
+               left: r.left * ratio, top: r.top * ratio, shownW: r.width * ratio, shownH: r.height * ratio,
+               viewW: Math.round(window.innerWidth * ratio), viewH: Math.round(window.innerHeight * ratio), stageW: Math.round(stage.clientWidth * ratio),
+               stageH: Math.round(stage.clientHeight * ratio) };
+    }, across));
+    const shot = await page.screenshot({ type: 'png' });
+    const px = await pngPixels(page, shot);
+    at[across ? 'shotCols' : 'shotRows'] = { px, width: px.length / 4 / at.viewH };
+  }
+  const w = Math.round(at.shownW), h = Math.round(at.shownH), x0 = Math.round(at.left), y0 = Math.round(at.top);
+  // The screenshot's line through the middle of the picture, as RGBA.
+  const shotLine = ({ px, width }, across) => {
+    const out = [];
+    for (let i = 0; i < (across ? w : h); i++) {
+      const x = across ? x0 + i : x0 + (w >> 1), y = across ? y0 + (h >> 1) : y0 + i;
+      const o = 4 * (y * width + x);
+      out.push(px[o], px[o + 1], px[o + 2], px[o + 3]);
+    }
+    return out;
+  };
+  return { w, h, onPixels: Math.abs(at.left - x0) < 0.01 && Math.abs(at.top - y0) < 0.01 &&
+                           Math.abs(at.shownW - w) < 0.01 && Math.abs(at.shownH - h) < 0.01,
+           shotFits: at.shotRows.width === at.viewW, canvasW: at.canvasW, canvasH: at.canvasH,
+           stageW: at.stageW, stageH: at.stageH, ratio: at.ratio,
+           held: { rows: sizes(at.heldRows, 200), cols: sizes(at.heldCols, 320) },
+           rows: sizes(shotLine(at.shotRows, false), 200), cols: sizes(shotLine(at.shotCols, true), 320) };
 }
 const spread = (a) => `${Math.min(...a).toFixed(2)}..${Math.max(...a).toFixed(2)}`;
 // Game pixels of one size along a side of `out` device pixels: the sizes
@@ -107,6 +137,13 @@ const spread = (a) => `${Math.min(...a).toFixed(2)}..${Math.max(...a).toFixed(2)
 function even(m, n, out) {
   const s = (n * Math.ceil(out / n)) / out, by = 1 - 1 / s + 1 / 16;
   return m.size.every((v) => Math.abs(v - out / n) <= by);
+}
+// The canvas holds each game pixel as a whole multiple, to at least the size
+// it is shown at, and the browser shows it on whole device pixels.
+function wholeMultiples(m) {
+  const kx = Math.ceil(m.w / 320), ky = Math.ceil(m.h / 200);
+  return m.onPixels && m.shotFits && m.canvasW === 320 * kx && m.canvasH === 200 * ky &&
+         m.held.cols.size.every((v) => v === kx) && m.held.rows.size.every((v) => v === ky);
 }
 const shown = (m) => `rows ${spread(m.rows.size)} and columns ${spread(m.cols.size)} device pixels`;
 const settle = (page) => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
@@ -140,20 +177,22 @@ try {
       await settle(page);
       const m = await measure(page);
       const at = `${mode}, a ${w}x${h} window at ${dpr} device pixels a pixel: ${m.w}x${m.h} in a ${m.stageW}x${m.stageH} stage`;
-      const css = Math.abs(m.cssW * m.ratio - m.w) < 0.5;
       if (mode === 'even') {
         const fills = (m.w === m.stageW && Math.abs(m.h - (m.w * 3) / 4) <= 0.5) ||
                       (m.h === m.stageH && Math.abs(m.w - (m.h * 4) / 3) <= 0.5 && m.w <= m.stageW);
-        check(fills && css && even(m.rows, 200, m.h) && even(m.cols, 320, m.w),
+        check(fills && wholeMultiples(m) && even(m.rows, 200, m.h) && even(m.cols, 320, m.w),
               `${at}: fills the stage at 4:3, ${shown(m)}`);
       } else if (mode === 'integer') {
         const n = Math.floor(Math.min(m.stageW / 320, m.stageH / 240));
         const whole = (a) => a.every((v) => Math.abs(v - Math.round(v)) < 1e-6);
-        check(m.w === 320 * n && m.h === 240 * n && css && m.cols.size.every((v) => v === n) && whole(m.rows.size) &&
+        // The canvas is the picture's own device pixels, and so on the screen.
+        const own = m.onPixels && m.shotFits && m.canvasW === m.w && m.canvasH === m.h &&
+                    m.held.cols.size.join() === m.cols.size.join() && m.held.rows.size.join() === m.rows.size.join();
+        check(m.w === 320 * n && m.h === 240 * n && own && m.cols.size.every((v) => v === n) && whole(m.rows.size) &&
               m.rows.size.every((v) => Math.abs(v - 1.2 * n) < 1),
               `${at}: ${n} times 320x240, whole device pixels: ${shown(m)}`);
       } else {
-        check(m.w === m.stageW && m.h === m.stageH && css && even(m.rows, 200, m.h) && even(m.cols, 320, m.w),
+        check(m.w === m.stageW && m.h === m.stageH && wholeMultiples(m) && even(m.rows, 200, m.h) && even(m.cols, 320, m.w),
               `${at}: the whole stage, ${shown(m)}`);
       }
     }
@@ -166,7 +205,7 @@ try {
   await settle(page);
   await new Promise((ok) => setTimeout(ok, 100));
   const full = await measure(page);
-  check(full.h === full.stageH && even(full.rows, 200, full.h) && even(full.cols, 320, full.w),
+  check(full.h === full.stageH && wholeMultiples(full) && even(full.rows, 200, full.h) && even(full.cols, 320, full.w),
         `full screen: ${full.w}x${full.h} in a ${full.stageW}x${full.stageH} stage, ${shown(full)}`);
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement === null);
