@@ -214,13 +214,24 @@ try {
 
     // Shield held by one finger while another steers on the pad (or below
     // the buttons' area), then Fire.
+    // A rock that takes the ship before the shield is up (a slow machine
+    // gives it the time) stops the ship in the level box: the step is
+    // played again from play.
     const pad = await rect(page, '.touch-pad');
-    const { shipX: from, shieldEnergy: energy } = await inPlay();
-    await fingers.down(2, shield.cx, shield.cy);
-    await fingers.drag(1, pad.cx, pad.cy, (100 * screen.w) / TRAVEL / speed, 0);
-    const shielded = await until(page, 'the shield', (s) => s.shieldActive === 1 || s.shieldEnergy < energy);
-    const steered = await until(page, 'the ship to move right', (s) => s.shipX >= from + 99);
-    await fingers.up(2);
+    let from, energy, shielded, steered;
+    for (let tries = 0; tries < 3; tries++) {
+      const start = await inPlay();
+      ({ shipX: from, shieldEnergy: energy } = start);
+      const lost = (s) => s.lives !== start.lives;
+      await fingers.down(2, shield.cx, shield.cy);
+      await fingers.drag(1, pad.cx, pad.cy, (100 * screen.w) / TRAVEL / speed, 0);
+      shielded = await until(page, 'the shield', (s) => s.shieldActive === 1 || s.shieldEnergy < energy || lost(s));
+      steered = await until(page, 'the ship to move right', (s) => s.shipX >= from + 99 || lost(s));
+      await fingers.up(2);
+      if (!steered || !lost(steered)) break;
+      console.log('  (a rock took the ship meanwhile: once more)');
+      steered = null;
+    }
     check(shielded && steered && Math.abs(steered.shipX - (from + 100)) <= 1,
           `the shield held while a finger on the pad steers (${from} to ${steered && steered.shipX}, ` +
           `energy ${energy} to ${shielded && shielded.shieldEnergy})`);
