@@ -198,15 +198,31 @@ try {
     };
     check(playing !== null && !arrowAgain,
           'a tap on Play plays: the level box passed at the next tap, the clock of the level runs');
+    // A step of play, begun in play. A rock that takes the ship meanwhile (a
+    // slow machine gives it the time) leaves it in the level box, and the
+    // step is played again, up to three times. `step(start, lost)` says
+    // what it saw, and whether a life was lost (`lost` tells of a state).
+    const fromPlay = async (step) => {
+      for (let tries = 0; tries < 3; tries++) {
+        const start = await inPlay();
+        if (!start) return {};
+        const seen = await step(start, (s) => s !== null && s.lives !== start.lives);
+        if (!seen.lost) return seen;
+        console.log('  (a rock took the ship meanwhile: once more)');
+      }
+      return {};
+    };
 
     // A finger dragged on the picture: the motion a drag of that length
     // counts, 280 for the picture's width.
     const speed = d.speed || 1;
     check(Number(await page.$eval('#touch-speed', (r) => r.value)) === speed, `the touch speed is ${speed}, as kept`);
-    const ship = playing.shipX;
     const left = -70 * speed;
-    await fingers.drag(1, screen.cx, screen.cy, (-70 * screen.w) / TRAVEL, 0);
-    const moved = await until(page, 'the ship to move', (s) => s.shipX <= ship + left + 1);
+    const { ship, moved } = await fromPlay(async (start, lost) => {
+      await fingers.drag(1, screen.cx, screen.cy, (-70 * screen.w) / TRAVEL, 0);
+      const at = await until(page, 'the ship to move', (s) => s.shipX <= start.shipX + left + 1 || lost(s));
+      return { ship: start.shipX, moved: at, lost: lost(at) };
+    });
     check(moved && Math.abs(moved.shipX - (ship + left)) <= 1,
           `a drag of ${((70 / TRAVEL) * screen.w).toFixed(1)} px on the picture moves the ship ${left} ` +
           `(from ${ship} to ${moved && moved.shipX})`);
@@ -214,24 +230,16 @@ try {
 
     // Shield held by one finger while another steers on the pad (or below
     // the buttons' area), then Fire.
-    // A rock that takes the ship before the shield is up (a slow machine
-    // gives it the time) stops the ship in the level box: the step is
-    // played again from play.
     const pad = await rect(page, '.touch-pad');
-    let from, energy, shielded, steered;
-    for (let tries = 0; tries < 3; tries++) {
-      const start = await inPlay();
-      ({ shipX: from, shieldEnergy: energy } = start);
-      const lost = (s) => s.lives !== start.lives;
+    const { from, energy, shielded, steered } = await fromPlay(async (start, lost) => {
       await fingers.down(2, shield.cx, shield.cy);
       await fingers.drag(1, pad.cx, pad.cy, (100 * screen.w) / TRAVEL / speed, 0);
-      shielded = await until(page, 'the shield', (s) => s.shieldActive === 1 || s.shieldEnergy < energy || lost(s));
-      steered = await until(page, 'the ship to move right', (s) => s.shipX >= from + 99 || lost(s));
+      const up = await until(page, 'the shield',
+                             (s) => s.shieldActive === 1 || s.shieldEnergy < start.shieldEnergy || lost(s));
+      const at = await until(page, 'the ship to move right', (s) => s.shipX >= start.shipX + 99 || lost(s));
       await fingers.up(2);
-      if (!steered || !lost(steered)) break;
-      console.log('  (a rock took the ship meanwhile: once more)');
-      steered = null;
-    }
+      return { from: start.shipX, energy: start.shieldEnergy, shielded: up, steered: at, lost: lost(up) || lost(at) };
+    });
     check(shielded && steered && Math.abs(steered.shipX - (from + 100)) <= 1,
           `the shield held while a finger on the pad steers (${from} to ${steered && steered.shipX}, ` +
           `energy ${energy} to ${shielded && shielded.shieldEnergy})`);
