@@ -208,7 +208,7 @@ try {
         if (!start) return {};
         const seen = await step(start, (s) => s !== null && s.lives !== start.lives);
         if (!seen.lost) return seen;
-        console.log(`  (a rock took the ship meanwhile: once more; lives ${start.lives} to ${JSON.stringify([seen.shielded && seen.shielded.lives, seen.steered && seen.steered.lives])})`);
+        console.log(`  (a rock took the ship meanwhile, of ${start.lives} lives: once more)`);
       }
       return {};
     };
