@@ -27,17 +27,13 @@
   speed.step = '1';
   label.appendChild(speed);
   controls.appendChild(label);
-  const stored = Number(localStorage.getItem(SPEED_KEY));
+  const stored = Number(window.karvoselSettings.get(SPEED_KEY, '1'));
   speed.value = String(Number.isFinite(stored) && stored > 0 ? Math.round(4 * Math.log2(stored)) : 0);
   const factor = () => 2 ** (Number(speed.value) / 4);
   speed.title = factor().toFixed(2);
   speed.addEventListener('input', () => {
     speed.title = factor().toFixed(2);
-    try {
-      localStorage.setItem(SPEED_KEY, String(factor()));
-    } catch (e) {
-      // Storage refused: the speed lasts for this visit.
-    }
+    window.karvoselSettings.set(SPEED_KEY, factor());
   });
 
   // Port: the pad types through a letter picker over the picture, never in

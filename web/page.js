@@ -237,12 +237,12 @@
     voice = { osc: osc, gain: gain, tone: sounded(divisor, micros, at) };
   }
   function setVolume() {
-    localStorage.setItem('karvosel.volume', $('volume').value);
-    localStorage.setItem('karvosel.mute', $('mute').checked ? '1' : '0');
+    window.karvoselSettings.set('karvosel.volume', $('volume').value);
+    window.karvoselSettings.set('karvosel.mute', $('mute').checked ? '1' : '0');
     if (master) master.gain.setValueAtTime(volume(), audio.currentTime);
   }
-  $('volume').value = localStorage.getItem('karvosel.volume') || '80';
-  $('mute').checked = localStorage.getItem('karvosel.mute') === '1';
+  $('volume').value = window.karvoselSettings.get('karvosel.volume', '80');
+  $('mute').checked = window.karvoselSettings.get('karvosel.mute', '0') === '1';
   $('volume').addEventListener('input', setVolume);
   $('mute').addEventListener('change', setVolume);
 

@@ -37,12 +37,8 @@ window.karvoselPicture = function (canvas, stage, choice) {
   const MOST = 256;
 
   function stored() {
-    try {
-      const m = localStorage.getItem(KEY);
-      return MODES.includes(m) ? m : 'even';
-    } catch (e) {
-      return 'even';
-    }
+    const m = window.karvoselSettings.get(KEY, 'even');
+    return MODES.includes(m) ? m : 'even';
   }
   let mode = stored();
 
@@ -140,9 +136,7 @@ window.karvoselPicture = function (canvas, stage, choice) {
     choice.value = mode;
     choice.addEventListener('change', () => {
       mode = MODES.includes(choice.value) ? choice.value : 'even';
-      try {
-        localStorage.setItem(KEY, mode);
-      } catch (e) {}
+      window.karvoselSettings.set(KEY, mode);
       layout();
     });
   }

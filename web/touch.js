@@ -44,7 +44,7 @@
   }
 
   function speed() {
-    const s = Number(localStorage.getItem(SPEED_KEY));
+    const s = Number(window.karvoselSettings.get(SPEED_KEY, '1'));
     return s > 0 ? s : 1;
   }
 
@@ -122,7 +122,7 @@
     range.step = '0.25';
     range.value = String(speed());
     range.addEventListener('input', () => {
-      localStorage.setItem(SPEED_KEY, range.value);
+      window.karvoselSettings.set(SPEED_KEY, range.value);
       call('_karvosel_touch_speed', Number(range.value));
     });
     label.append(range);
