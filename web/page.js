@@ -47,22 +47,28 @@
   const message = $('message');
   const printed = [];
 
-  // The game's own options, as on the command line, for a run of this
-  // demo (or none). The mode is one of the game's letters, never an option
-  // of the port.
+  // Two programs of one game: the player's, which takes the run as the
+  // page chose it, and the headless one, for a script or a demo's replay,
+  // which takes the command line.
+  const program = headless ? 'karvosel-headless' : 'karvosel';
+  // The game's mode: one of its letters, never an option of the port.
+  const mode = /^[a-z]$/.test(params.get('mode') || '') ? params.get('mode') : null;
+  const recording = params.has('record');
+  // The headless program's command line for a run of this demo (or none).
   function argsFor(demoName) {
-    const args = [];
-    if (/^[a-z]$/.test(params.get('mode') || '')) args.push(params.get('mode'));
-    args.push('--data', 'KARVOSEL.DAT');
+    const args = mode ? [mode] : [];
+    args.push('--data', 'KARVOSEL.DAT', '--headless');
     if (scriptUrl !== null) {
-      args.push('--headless', '--script', SCRIPT, '--tone-log', 'tones.log');
+      args.push('--script', SCRIPT, '--tone-log', 'tones.log');
       if (params.get('max-frames')) args.push('--max-frames', params.get('max-frames'));
-    } else if (params.has('headless')) {
-      args.push('--headless');
     }
     if (demoName) args.push('--playback', demoFile(demoName));
-    else if (params.has('record')) args.push('--record', 'played.demo');
+    else if (recording) args.push('--record', 'played.demo');
     return args;
+  }
+  // The player's program's run of this demo (or none): `page.run`.
+  function runFor(demoName) {
+    return { mode, playback: demoName ? demoFile(demoName) : null, record: !demoName && recording ? 'played.demo' : null };
   }
 
   // Port: the page takes its files only from its own site, as the DOS game
@@ -124,7 +130,7 @@
   // The WebAssembly, compiled once for every run.
   let compiled = null;
   function compile() {
-    const url = 'karvosel.wasm';
+    const url = program + '.wasm';
     compiled ??= WebAssembly.compileStreaming(fetch(url, { mode: 'same-origin' })).catch(async () =>
       // A server that names it otherwise than application/wasm.
       WebAssembly.compile(await (await fetch(url, { mode: 'same-origin' })).arrayBuffer()));
@@ -382,6 +388,8 @@
   }
 
   const page = {
+    // What the player's program plays this run (runFor).
+    run: null,
     frame: -1,
     arrow: null,
     firstPicture: null,
@@ -509,8 +517,9 @@
     delete out.dataset.status;
     showStart();
     const fetched = fetchFiles(r);
+    page.run = runFor(r.demo);
     r.module = {
-      arguments: argsFor(r.demo),
+      arguments: headless ? argsFor(r.demo) : [],
       page: page,
       print: (line) => printed.push(line),
       printErr: (line) => printed.push(line),
@@ -561,16 +570,18 @@
     run.then = then;
     run.quitting = true;
   }
-  // karvosel.js loads after this script, without holding the page up: its
-  // load is seen on the way down to its element.
+  // The program's JavaScript loads after this script, without holding the
+  // page up.
+  let loaded = null;
   function whenLoaded(go) {
-    if (window.createKarvosel) return go();
-    const loaded = () => {
-      if (!window.createKarvosel) return;
-      document.removeEventListener('load', loaded, true);
-      go();
-    };
-    document.addEventListener('load', loaded, true);
+    loaded ??= new Promise((ok) => {
+      const script = document.createElement('script');
+      script.src = program + '.js';
+      script.addEventListener('load', ok);
+      script.addEventListener('error', () => stop(`Could not load the game: ${script.src} did not load.`));
+      document.body.append(script);
+    });
+    loaded.then(go);
   }
 
   window.karvoselPage = page;

@@ -5,7 +5,9 @@
 // seen at once; the cache answers only a request the network fails.
 // sw-build.js, written by the build, names the files and the build's
 // version, a hash of their contents: a new build is a new worker, and its
-// cache replaces the old one.
+// cache replaces the old one. The files it names `later` (the headless
+// program, for scripts and replays) are kept only once the page has
+// fetched them, so that no player fetches them for nothing.
 'use strict';
 importScripts('sw-build.js');
 const build = self.karvoselBuild;
@@ -14,7 +16,8 @@ const scope = self.registration.scope;
 // copies of the game on one site from deleting each other's.
 const PREFIX = 'karvosel ' + scope + ' ';
 const CACHE = PREFIX + build.version;
-const files = new Set(build.files);
+const files = new Set([...build.files, ...build.later]);
+const later = new Set(build.later);
 
 self.addEventListener('install', (e) => {
   e.waitUntil((async () => {
@@ -59,7 +62,14 @@ function keptName(request) {
 self.addEventListener('fetch', (e) => {
   const name = keptName(e.request);
   if (name === null) return;
-  e.respondWith(fetch(e.request).catch(async (failure) => {
+  e.respondWith(fetch(e.request).then((response) => {
+    // Copied before the page reads it; the answer pending keeps the worker.
+    if (later.has(name) && response.ok) {
+      const copy = response.clone();
+      e.waitUntil(caches.open(CACHE).then((cache) => cache.put(name, copy)));
+    }
+    return response;
+  }, async (failure) => {
     const kept = await (await caches.open(CACHE)).match(name);
     if (!kept) throw failure;
     return kept;

@@ -18,7 +18,8 @@ const want = [
   ...fs.readdirSync(path.join(sourceDir, 'web')),
   ...fs.readdirSync(path.join(sourceDir, 'demos')).filter((f) => f.endsWith('.demo')).map((f) => `demos/${f}`),
   ...fs.readdirSync(path.join(sourceDir, 'dist/icons')).map((size) => `icons/karvosel-${size}.png`),
-  'karvosel.js', 'karvosel.wasm', 'KARVOSEL.DAT', 'favicon.ico', 'sw-build.js',
+  'karvosel.js', 'karvosel.wasm', 'karvosel-headless.js', 'karvosel-headless.wasm', 'KARVOSEL.DAT', 'favicon.ico',
+  'sw-build.js',
 ].sort();
 
 const listed = cmake(['tf', bundle]);
@@ -37,9 +38,11 @@ try {
   const differ = want.filter((f) => !fs.existsSync(path.join(unpacked, f)) ||
                                     !fs.readFileSync(path.join(unpacked, f)).equals(fs.readFileSync(path.join(webDir, f))));
   check(out.status === 0 && differ.length === 0, `each file as the build made it (differing: ${differ.join(' ') || 'none'})`);
-  const kept = pageBuild(unpacked).files;
-  check(JSON.stringify([...kept].sort()) === JSON.stringify(want.filter((f) => f !== 'sw.js' && f !== 'sw-build.js')),
-        `the worker keeps every file but its own (${kept.length})`);
+  const build = pageBuild(unpacked);
+  const kept = [...build.files, ...build.later].sort();
+  check(JSON.stringify(kept) === JSON.stringify(want.filter((f) => f !== 'sw.js' && f !== 'sw-build.js')),
+        `the worker keeps every file but its own (${kept.length}), the headless program's once fetched ` +
+        `(${build.later.join(', ')})`);
 
   const { page } = await openPage(browser);
   for (const folder of ['/', '/fixtures/']) {

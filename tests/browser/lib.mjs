@@ -81,7 +81,7 @@ export async function serve(extra, { cors = false, answer = null, page = webDir 
 }
 
 // What the page's worker keeps, as the build wrote it into `dir`'s
-// sw-build.js: { version, files }.
+// sw-build.js: { version, files, later } (kept at once, and once fetched).
 export function pageBuild(dir) {
   const text = fs.readFileSync(path.join(dir, 'sw-build.js'), 'utf8');
   return JSON.parse(text.slice(text.indexOf('{'), text.lastIndexOf('}') + 1));

@@ -4,6 +4,7 @@
 // open to any site), a data:, blob: or javascript: URL is refused with a
 // line saying so, fetching nothing, and the program never starts; a file
 // that cannot be fetched is named on the page with why, and the page ends.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { check, finish, launch, openPage, scratchDir, serve, sourceDir, webDir } from './lib.mjs';
@@ -106,6 +107,17 @@ try {
       check(got.status === 'none' && got.held, `  the program never starts (status ${got.status})`);
     }
     check(other.requests.length === 0, `  nothing asked of the other site (${other.requests.join(' ') || 'nothing'})`);
+  }
+
+  // The game's mode letter reaches the player's program and the headless
+  // one alike: 'v' says the game's banner, as the native program does.
+  const banner = spawnSync(process.env.KARVOSEL, ['v'], { encoding: 'utf8' });
+  const bannerLine = `${banner.stdout}${banner.stderr}`.split('\n')[0];
+  for (const query of ['mode=v', 'mode=v&headless']) {
+    const got = await visit(query);
+    check(bannerLine.startsWith('Karvosel') && got.message !== null && got.message.split('\n')[0] === bannerLine &&
+          got.status === String(banner.status), `?${query}: the game's banner, "${(got.message || '').split('\n')[0]}" ` +
+          `(status ${got.status}, native ${banner.status})`);
   }
 } finally {
   await close();

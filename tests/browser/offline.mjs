@@ -13,7 +13,7 @@ import { check, finish, foreignTable, keptCaches, launch, openPage, pageBuild, r
 // A copy of the page, to rebuild; the scripts at /fixtures/.
 const copy = scratchDir('offline-page');
 const first = pageBuild(webDir);
-for (const f of [...first.files, 'sw.js', 'sw-build.js']) {
+for (const f of [...first.files, ...first.later, 'sw.js', 'sw-build.js']) {
   fs.mkdirSync(path.dirname(path.join(copy, f)), { recursive: true });
   fs.copyFileSync(path.join(webDir, f), path.join(copy, f));
 }
@@ -40,10 +40,12 @@ try {
   const caches = await keptCaches(page);
   check(caches.length === 1 && caches[0] === cacheOf(first.version),
         `one visit: the worker keeps this build's cache (${caches.join(', ')})`);
-  const kept = await page.evaluate(async (name) =>
-    (await (await caches.open(name)).keys()).map((r) => r.url.slice(location.origin.length + 1)), caches[0]);
-  check(JSON.stringify(kept.sort()) === JSON.stringify([...first.files].sort()),
-        `  holding every file the build names (${kept.length} of ${first.files.length})`);
+  const keptNow = () => page.evaluate(async (name) =>
+    (await (await caches.open(name)).keys()).map((r) => r.url.slice(location.origin.length + 1)).sort(), caches[0]);
+  const kept = await keptNow();
+  check(JSON.stringify(kept) === JSON.stringify([...first.files].sort()),
+        `  holding every file the build names for a player (${kept.length} of ${first.files.length}), ` +
+        `none of the headless program's (${first.later.join(', ')})`);
 
   const cdp = await page.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
@@ -56,6 +58,11 @@ try {
   // A script online, through the worker, then the same with the server gone.
   const online = await ending(page, `${server.url}/?script=/fixtures/menu_play.txt`);
   check(online.status === 0, `online, a script runs through the worker (status ${online.status})`);
+  const keptAfter = await page.waitForFunction(async (name, want) =>
+    (await (await caches.open(name)).keys()).length === want, { timeout: 60000, polling: 100 }, caches[0],
+    first.files.length + first.later.length).then(keptNow, keptNow);
+  check(JSON.stringify(keptAfter) === JSON.stringify([...first.files, ...first.later].sort()),
+        `  and the headless program kept once fetched (${keptAfter.length} files)`);
 
   // The player's high-score table, which the browser's storage keeps, not
   // the worker.
@@ -84,16 +91,20 @@ try {
   // The page rebuilt: another title, and the version the build gives it.
   const html = path.join(copy, 'index.html');
   fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<title>Karvosel</title>', '<title>Karvosel again</title>'));
-  const list = path.join(copy, 'kept.txt');
+  const list = path.join(copy, 'kept.txt'), laterList = path.join(copy, 'later.txt');
   fs.writeFileSync(list, first.files.join('\n') + '\n');
-  const made = spawnSync(process.env.CMAKE, [`-DDIR=${copy}`, `-DFILE_LIST=${list}`, '-DWORKER=sw.js',
+  fs.writeFileSync(laterList, first.later.join('\n') + '\n');
+  const made = spawnSync(process.env.CMAKE, [`-DDIR=${copy}`, `-DFILE_LIST=${list}`, `-DLATER_LIST=${laterList}`,
+                                             '-DWORKER=sw.js',
                                              `-DOUT=${path.join(copy, 'sw-build.js')}`, '-P',
                                              path.join(sourceDir, 'src/host/web/page_version.cmake')],
                          { encoding: 'utf8' });
   fs.rmSync(list);
+  fs.rmSync(laterList);
   const second = pageBuild(copy);
   check(made.status === 0 && second.version !== first.version &&
-        JSON.stringify(second.files) === JSON.stringify(first.files),
+        JSON.stringify(second.files) === JSON.stringify(first.files) &&
+        JSON.stringify(second.later) === JSON.stringify(first.later),
         `a changed page is another version (${first.version} -> ${second.version}) ${made.stderr}`);
   await server.up();
   await page.goto(`${server.url}/`);

@@ -19,7 +19,8 @@ export CMAKE_BUILD_PARALLEL_LEVEL="${KARVOSEL_JOBS:-$(nproc)}"
 cmake --preset web >configure.log 2>&1 || { cat configure.log; echo "FAIL cmake --preset web"; exit 1; }
 cmake --build --preset web >build.log 2>&1 || { tail -40 build.log; echo "FAIL cmake --build --preset web"; exit 1; }
 status=0
-for f in index.html page.js page.css karvosel.js karvosel.wasm KARVOSEL.DAT favicon.ico manifest.webmanifest \
+for f in index.html page.js page.css karvosel.js karvosel.wasm karvosel-headless.js karvosel-headless.wasm \
+  KARVOSEL.DAT favicon.ico manifest.webmanifest \
   icons/karvosel-256x256.png offline.js sw.js sw-build.js bundle/karvosel-web.zip; do
   if [ -s "build/web/$f" ]; then echo "  ok   the page's $f"; else echo "  FAIL no build/web/$f"; status=1; fi
 done

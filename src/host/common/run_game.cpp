@@ -2,7 +2,6 @@
 #include "host/common/run_game.h"
 
 #include <cstdio>
-#include <iostream>
 #include <vector>
 
 #include "base/game_state.h"
@@ -56,8 +55,6 @@ int runGame(pc::Host& host, const std::string& dataFile, const std::optional<std
   } catch (const pc::ProgramExit& end) {
     status = end.status;
   }
-  std::cout.flush();
-  std::cerr.flush();
   std::fflush(stdout);
   // The game's own message is out; the file call that failed, if that is
   // what ended the game, follows it with the file and why.

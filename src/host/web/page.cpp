@@ -37,6 +37,16 @@ EM_JS(int, karvosel_page_encode_png, (const std::uint8_t* rgba, std::uint8_t** o
   return png.length;
 });
 EM_JS(void, karvosel_page_ended, (int status), { Module.page.ended(status); });
+// One of the run's choices (`Module.page.run`'s "mode", "playback" or
+// "record"): its length in bytes, with its text in `out` if `size` holds it
+// and its end; -1 for none.
+EM_JS(int, karvosel_page_run, (const char* name, char* out, int size), {
+  const v = Module.page.run[UTF8ToString(name)];
+  if (typeof v != 'string') return -1;
+  const n = lengthBytesUTF8(v);
+  if (n < size) stringToUTF8(v, out, size);
+  return n;
+});
 
 // The page keeps the high-score table, the data file's last bytes, in the
 // browser's storage, and asks the program how many they are.
@@ -97,5 +107,20 @@ bool pageEncodePng(const std::uint8_t* rgba, std::vector<std::uint8_t>& png) {
   return true;
 }
 void pageEnded(int status) { karvosel_page_ended(status); }
+
+namespace {
+std::optional<std::string> runChoice(const char* name) {
+  std::vector<char> text(64);
+  int n = karvosel_page_run(name, text.data(), static_cast<int>(text.size()));
+  if (n >= static_cast<int>(text.size())) {
+    text.resize(static_cast<std::size_t>(n) + 1);
+    n = karvosel_page_run(name, text.data(), static_cast<int>(text.size()));
+  }
+  if (n < 0) return std::nullopt;
+  return std::string(text.data(), static_cast<std::size_t>(n));
+}
+}  // namespace
+
+PageRun pageRun() { return {runChoice("mode"), runChoice("playback"), runChoice("record")}; }
 
 }  // namespace host::web

@@ -3,6 +3,8 @@
 // picture, the speaker, whether the game may run, and the end of the run.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host/web/picture.h"
@@ -32,5 +34,15 @@ bool pageTakeClick();
 bool pageEncodePng(const std::uint8_t* rgba, std::vector<std::uint8_t>& png);
 // The program has ended with this status.
 void pageEnded(int status);
+
+// What the page has chosen for this run of the player's program: the
+// game's mode letter, and a demo to play back or a file to record the game
+// into. The page is no command line: this is all that program takes.
+struct PageRun {
+  std::optional<std::string> mode;
+  std::optional<std::string> playbackFile;
+  std::optional<std::string> recordFile;
+};
+PageRun pageRun();
 
 }  // namespace host::web

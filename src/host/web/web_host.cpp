@@ -8,10 +8,8 @@
 #include <cstdio>
 
 #include "host/common/hand_motion.h"
-#include "host/common/program.h"
 #include "host/common/run_game.h"
 #include "host/common/tone_gate.h"
-#include "host/headless/headless_host.h"
 #include "host/web/page.h"
 #include "host/web/page_pads.h"
 #include "pc/dos.h"
@@ -23,8 +21,6 @@ namespace {
 constexpr const char* kCanvas = "#screen";
 // A frozen game looks at the page this often.
 constexpr int kFrozenWaitMs = 100;
-// Headless runs let the page draw and breathe this often.
-constexpr auto kHeadlessSlice = std::chrono::milliseconds(50);
 }  // namespace
 
 WebHost::WebHost() : input_(kCanvas) {}
@@ -152,29 +148,18 @@ void WebHost::toneStart(pc::Machine& pc, std::uint16_t divisor) { pageSpeaker(pc
 
 void WebHost::tone(pc::Machine& pc, const pc::Tone&) { gateAfterTone(pc, pageSpeaker); }
 
-namespace {
-int playInPage(const Options& options) {
-  WebHost host;
-  const int status = runGame(host, options.dataFile.value_or("KARVOSEL.DAT"), options);
-  pc::powerOff();
-  return status;
-}
-}  // namespace
-
-int runPage(int argc, char** argv) {
-  const auto picture = std::make_unique<Picture>();
-  auto slice = std::chrono::steady_clock::now();
-  FrontEnds ends;
-  ends.headless = &runHeadless;
-  ends.window = &playInPage;
-  ends.headlessHook = [&](pc::Machine& pc, pc::Frame frame) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - slice < kHeadlessSlice) return;
-    if (pc.vga.mode() == 0x13) pagePresent(*picture, picture->take(pc.vga, nullptr), frame, false, 0, 0);
-    emscripten_sleep(0);
-    slice = std::chrono::steady_clock::now();
-  };
-  const int status = runProgram(argc, argv, ends);
+int playPage() {
+  const PageRun chosen = pageRun();
+  Options options;
+  options.mode = chosen.mode;
+  options.playbackFile = chosen.playbackFile;
+  options.recordFile = chosen.recordFile;
+  int status = 1;
+  {
+    WebHost host;
+    status = runGame(host, "KARVOSEL.DAT", options);
+    pc::powerOff();
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   pageEnded(status);

@@ -63,10 +63,9 @@ class WebHost final : public pc::Host {
   bool quitAsked_ = false;
 };
 
-// The program behind the page: the game with the page's options, which
-// are the command line's, played with the mouse, or headless on the virtual
-// clock for a script (showing its picture now and then). Tells the page the
-// exit status at the end.
-int runPage(int argc, char** argv);
+// The player's program behind the page: the game as the page chose it (its
+// mode, a demo played back or recorded), played with the page's input.
+// Tells the page the exit status at the end.
+int playPage();
 
 }  // namespace host::web
