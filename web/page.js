@@ -33,6 +33,7 @@
   const DATA = DIR + '/KARVOSEL.DAT';
   const SCRIPT = '/in/script.txt';
   const demoFile = (name) => (name || 'none') + '.demo';
+  const demoUrl = (name) => 'demos/' + encodeURIComponent(name) + '.demo';
   const SCORES_KEY = 'karvosel.highScores';
   // The run of the program now on the page (see startRun).
   let run = null;
@@ -102,9 +103,21 @@
 
   // Everything a run needs, fetched while the WebAssembly compiles.
   // In same-origin mode a redirect to another site fails as the fetch does.
+  const ask = (url) => fetch(url, { mode: 'same-origin' });
+  // The first run's files, asked for before the page lays itself out
+  // (below), each taken once.
+  const early = new Map();
+  function askEarly(url) {
+    const asked = ask(url);
+    // Its failure is the run's to tell.
+    asked.catch(() => {});
+    early.set(url, asked);
+  }
   async function fetchBytes(what, url) {
     try {
-      const response = await fetch(url, { mode: 'same-origin' });
+      const asked = early.get(url);
+      early.delete(url);
+      const response = await (asked ?? ask(url));
       if (!response.ok) throw new Error(`HTTP ${response.status} ${response.statusText}`.trim());
       return new Uint8Array(await response.arrayBuffer());
     } catch (e) {
@@ -121,7 +134,7 @@
         return null;
       }),
       scriptUrl !== null ? fetchBytes('the script', scriptUrl) : null,
-      r.demo ? fetchBytes('the demo', 'demos/' + encodeURIComponent(r.demo) + '.demo') : null,
+      r.demo ? fetchBytes('the demo', demoUrl(r.demo)) : null,
     ]).catch((e) => {
       stop(e.message);
       return null;
@@ -131,10 +144,31 @@
   let compiled = null;
   function compile() {
     const url = program + '.wasm';
-    compiled ??= WebAssembly.compileStreaming(fetch(url, { mode: 'same-origin' })).catch(async () =>
+    compiled ??= WebAssembly.compileStreaming(ask(url)).catch(async () =>
       // A server that names it otherwise than application/wasm.
-      WebAssembly.compile(await (await fetch(url, { mode: 'same-origin' })).arrayBuffer()));
+      WebAssembly.compile(await (await ask(url)).arrayBuffer()));
     return compiled;
+  }
+  // The program's JavaScript, loaded once, without holding the page up.
+  let loaded = null;
+  function whenLoaded(go) {
+    loaded ??= new Promise((ok) => {
+      const script = document.createElement('script');
+      script.src = program + '.js';
+      script.addEventListener('load', ok);
+      script.addEventListener('error', () => stop(`Could not load the game: ${script.src} did not load.`));
+      document.body.append(script);
+    });
+    loaded.then(go);
+  }
+  // Everything the first run needs is on its way before the page is laid
+  // out, which takes a while on a page just opened.
+  if (refused === null) {
+    compile();
+    whenLoaded(() => {});
+    askEarly(dataUrl);
+    if (scriptUrl !== null) askEarly(scriptUrl);
+    if (demo) askEarly(demoUrl(demo));
   }
 
   // Port: the high-score table, the last bytes of the data file, kept
@@ -570,27 +604,11 @@
     run.then = then;
     run.quitting = true;
   }
-  // The program's JavaScript loads after this script, without holding the
-  // page up.
-  let loaded = null;
-  function whenLoaded(go) {
-    loaded ??= new Promise((ok) => {
-      const script = document.createElement('script');
-      script.src = program + '.js';
-      script.addEventListener('load', ok);
-      script.addEventListener('error', () => stop(`Could not load the game: ${script.src} did not load.`));
-      document.body.append(script);
-    });
-    loaded.then(go);
-  }
-
   window.karvoselPage = page;
   showStart();
   if (refused !== null) {
     stop(refused);
   } else {
-    // The first run's files and the WebAssembly, fetched at once.
-    compile();
     startRun();
     // And kept for play without a network (offline.js).
     window.karvoselOffline?.();

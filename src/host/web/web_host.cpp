@@ -104,7 +104,10 @@ void WebHost::lookAtPads(pc::Machine& pc, PageState state) {
 void WebHost::waitUntil(pc::Machine& pc, pc::Micros t) {
   if (!anchored_) {
     anchored_ = true;
-    pacer_.anchor(Clock::now(), pc.now());
+    // The moment the program first waits for is due at once: the PC was
+    // switched on just as long before, and the first picture waits no
+    // longer than the page's own loading.
+    pacer_.anchor(Clock::now(), t);
     if (!running_) pacer_.freeze(Clock::now());
   }
   while (true) {
