@@ -214,18 +214,43 @@
   // passes half height at each edge.
   const RAMP = 0.0005;
   const LEAD = 0.04;
-  let audio = null, master = null, voice = null, anchor = null;
+  // A second after the last tone the audio clock rests, so that a silent
+  // game (the title menu, a pause) keeps no sound running; the next tone
+  // wakes it, LEAD after the moment it was asked for, as after any pause.
+  const REST_MS = 1000;
+  let audio = null, master = null, voice = null, anchor = null, resting = false, restTimer = null;
   function volume() {
     return $('mute').checked ? 0 : (Number($('volume').value) / 100) * 0.3;
   }
+  function wake() {
+    clearTimeout(restTimer);
+    restTimer = null;
+    if (!resting) return;
+    resting = false;
+    // The audio clock stood still: the next tone takes the clocks anew.
+    anchor = null;
+    audio.resume();
+  }
+  function rest() {
+    clearTimeout(restTimer);
+    restTimer = setTimeout(() => {
+      if (voice || audio.state !== 'running') return;
+      resting = true;
+      audio.suspend();
+    }, REST_MS);
+  }
   function startAudio() {
-    if (audio) return audio.resume();
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    audio = new Context();
-    master = audio.createGain();
-    master.gain.value = volume();
-    master.connect(audio.destination);
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context();
+      master = audio.createGain();
+      master.gain.value = volume();
+      master.connect(audio.destination);
+    }
+    wake();
+    rest();
+    return audio.resume();
   }
   // Virtual microseconds on the audio clock. A tone that would start in the
   // past (the game was frozen, or slow) or too far ahead (the clocks
@@ -248,7 +273,8 @@
     return tone;
   }
   function speaker(micros, divisor) {
-    if (!audio || audio.state !== 'running') return;
+    if (!audio || (audio.state !== 'running' && !resting)) return;
+    if (divisor !== 0) wake();
     if (voice) {
       const end = audioTime(micros, false);
       voice.tone.end = micros;
@@ -258,6 +284,7 @@
         voice.gain.gain.linearRampToValueAtTime(0, end + RAMP / 2);
         voice.osc.stop(end + RAMP);
         voice = null;
+        rest();
       } else {
         voice.osc.frequency.setValueAtTime(1193182 / divisor, end);
         voice.tone = sounded(divisor, micros, end);
@@ -438,6 +465,8 @@
       if (page.onPresent) page.onPresent();
     },
     speaker: speaker,
+    // The audio clock's state: running, or suspended while it rests (tests).
+    audioState: () => audio?.state ?? null,
     state: state,
     // A gamepad's Start (web/pad.js, the program): starts or goes on as the
     // button over the picture does, or pauses as P does.

@@ -10,9 +10,12 @@
 // and the gun firing; js-dos running the program), the main thread's busy
 // time (DevTools' TaskDuration) in the same spans, and the page's renderer's
 // own memory (RssAnon) at the end of play or of the run. Prints medians,
-// spreads, the ratios page / js-dos and the goals beside them.
+// spreads, the ratios page / js-dos and the goals beside them, and the same
+// figures of the yardstick (floor/index.html): a bare canvas changed at the
+// game's rate, the least any page showing the picture costs this browser.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
 import zlib from 'node:zlib';
 import { anchorMissing, buildAnchor, openAnchor } from './jsdos.mjs';
 import { launch, openPage, serve, skipUnless } from './lib.mjs';
@@ -107,6 +110,8 @@ function transfer(who) {
 }
 
 const dir = buildAnchor();
+fs.mkdirSync(path.join(dir, 'floor'));
+fs.copyFileSync(new URL('./floor/index.html', import.meta.url), path.join(dir, 'floor', 'index.html'));
 const server = await serve(dir, {
   answer: (req, res, rel) => {
     const end = res.end.bind(res);
@@ -169,6 +174,18 @@ async function pageRound() {
            byType: play.byType };
 }
 
+async function floorRound() {
+  sent.clear();
+  const { page, context } = await openPage(browser);
+  await page.goto(`${server.url}/fixtures/floor/index.html`);
+  await page.waitForFunction(() => window.floor.firstPicture !== null, { timeout: 60000, polling: 20 });
+  const first = await page.evaluate(() => window.floor.firstPicture);
+  await sleep(settle);
+  const run = await span(browser, page, seconds * 1000);
+  await context.close();
+  return { transfer: transfer('yardstick'), first, run: run.cpu, main: run.main, rss: run.rss, byType: run.byType };
+}
+
 async function anchorRound() {
   sent.clear();
   const { page, context } = await openPage(browser);
@@ -179,17 +196,20 @@ async function anchorRound() {
   return { transfer: transfer('js-dos'), first, run: run.cpu, main: run.main, rss: run.rss, byType: run.byType };
 }
 
-const ours = [], theirs = [];
+const ours = [], theirs = [], floors = [];
 try {
   for (let r = 1; r <= rounds; r++) {
     ours.push(await pageRound());
     theirs.push(await anchorRound());
-    const o = ours[r - 1], t = theirs[r - 1];
+    floors.push(await floorRound());
+    const o = ours[r - 1], t = theirs[r - 1], f = floors[r - 1];
     const types = (b) => Object.entries(b).filter(([, v]) => v >= 0.05).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
     console.log(`round ${r}: page ${o.transfer} B, first ${o.first.toFixed(1)} ms, CPU idle ${o.idle.toFixed(2)} % ` +
                 `play ${o.play.toFixed(2)} % (${types(o.byType)}), main ${o.main.toFixed(1)} ms/s, RssAnon ${o.rss} KiB`);
     console.log(`         js-dos ${t.transfer} B, first ${t.first.toFixed(1)} ms, CPU ${t.run.toFixed(2)} % ` +
                 `(${types(t.byType)}), main ${t.main.toFixed(1)} ms/s, RssAnon ${t.rss} KiB`);
+    console.log(`         yardstick first ${f.first.toFixed(1)} ms, CPU ${f.run.toFixed(2)} % (${types(f.byType)}), ` +
+                `main ${f.main.toFixed(1)} ms/s, RssAnon ${f.rss} KiB`);
   }
 } finally {
   await close();
@@ -208,7 +228,7 @@ const stat = (v, scale, digits) => {
 };
 const col = (rows, key) => rows.map((r) => r[key]);
 const rows = [
-  // [figure, unit, scale, digits, page key, js-dos key, goal (the ratio at most)]
+  // [figure, unit, scale, digits, page key, js-dos and yardstick key, goal (the ratio at most)]
   ['transfer, gzip -9', 'KB', 1 / 1000, 1, 'transfer', 'transfer', 1 / 3],
   ['first picture after navigation', 'ms', 1, 1, 'first', 'first', 1 / 5],
   ['CPU, title menu idle', '%', 1, 2, 'idle', 'run', 1 / 20],
@@ -219,13 +239,17 @@ const rows = [
 console.log(`\nrounds: ${rounds}, ${seconds} s each; median (min-max); js-dos ${JSON.parse(fs.readFileSync(
   new URL('./node_modules/js-dos/package.json', import.meta.url))).version} on DOSBox, CPU of all browser processes`);
 console.log(`${'figure'.padEnd(32)} ${'unit'.padEnd(5)} ${'Karvosel'.padStart(22)} ${'js-dos'.padStart(24)} ${'ratio'.padStart(7)}` +
-            `  goal`);
+            `  ${'goal'.padEnd(16)} ${'yardstick'.padStart(22)} ${'ratio'.padStart(7)}`);
 for (const [what, unit, scale, digits, mine, other, goal] of rows) {
   const ratio = median(col(ours, mine)) / median(col(theirs, other));
+  const least = median(col(floors, other)) / median(col(theirs, other));
   const verdict = goal === null ? '-' : `<= 1/${Math.round(1 / goal)} ${ratio <= goal ? 'met' : 'NOT met'}`;
   console.log(`${what.padEnd(32)} ${unit.padEnd(5)} ${stat(col(ours, mine), scale, digits).padStart(22)} ` +
-              `${stat(col(theirs, other), scale, digits).padStart(24)} ${ratio.toFixed(3).padStart(7)}  ${verdict}`);
+              `${stat(col(theirs, other), scale, digits).padStart(24)} ${ratio.toFixed(3).padStart(7)}  ${verdict.padEnd(16)} ` +
+              `${stat(col(floors, other), scale, digits).padStart(22)} ${least.toFixed(3).padStart(7)}`);
 }
+console.log('yardstick: a bare canvas changed at the game\'s rate (floor/index.html), the least a page showing the ' +
+            'picture costs this browser; its ratio to js-dos is the lowest any page could reach here');
 // The machine's load drifts over a run: within a round the two ran one
 // after the other, so each round's own ratio is the steadier one.
 const within = (key) => median(ours.map((o, i) => o[key] / theirs[i].run)).toFixed(3);

@@ -87,6 +87,11 @@ try {
   const menuShown = await page.waitForFunction(() => window.karvoselPage.arrow !== null, { timeout: 60000, polling: 20 })
     .then(() => true, () => false);
   check(menuShown, 'the click that started the page passed the intro: the menu shows');
+  // The title menu is silent: the page's audio rests, and the game's tones
+  // below wake it (each still exactly as long as it lasted).
+  const rests = await page.waitForFunction(() => window.karvoselPage.audioState() === 'suspended',
+                                           { timeout: 30000, polling: 50 }).then(() => true, () => false);
+  check(rests, `the silent menu lets the page's audio rest (${await page.evaluate(() => window.karvoselPage.audioState())})`);
   await moveBy(-10, -20);
   await page.waitForFunction(() => window.karvoselPage.arrow?.x === 150 && window.karvoselPage.arrow?.y === 80,
                              { timeout: 10000, polling: 20 }).catch(() => {});
