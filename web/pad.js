@@ -41,8 +41,16 @@
   // the ROM font's arrows by their codes.
   const shown = (text) => text.replace(/\x18/g, '\u2191').replace(/\x19/g, '\u2193');
 
+  // The browser shows the page a pad only once it is used there, and says
+  // so: until then the program need not look for pads at all.
+  let seen = false;
+  window.addEventListener('gamepadconnected', () => {
+    seen = true;
+  });
+
   window.karvoselPad = {
     speed: factor,
+    seen: () => seen,
     picker(text) {
       picker.textContent = shown(text);
       picker.hidden = text === '';

@@ -34,13 +34,22 @@ try {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
     const pad = { id: 'Scripted gamepad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
                   timestamp: 0, axes: [0, 0, 0, 0], buttons };
-    let plugged = true;
+    let plugged = true, shown = false;
+    // As a browser does, the page learns of the pad when it is first used,
+    // and again when it is plugged in.
+    const reveal = () => {
+      if (shown) return;
+      shown = true;
+      window.dispatchEvent(new Event('gamepadconnected'));
+    };
     window.scriptedPad = {
       set(button, on) {
+        reveal();
         buttons[button] = { pressed: on, touched: on, value: on ? 1 : 0 };
         pad.timestamp += 1;
       },
       stick(x, y) {
+        reveal();
         pad.axes[0] = x;
         pad.axes[1] = y;
         pad.timestamp += 1;
@@ -48,6 +57,7 @@ try {
       plug(on) {
         plugged = on;
         pad.connected = on;
+        if (on) window.dispatchEvent(new Event('gamepadconnected'));
       },
     };
     Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => [plugged ? pad : null] });

@@ -14,6 +14,7 @@ EM_JS(void, karvosel_pad_picker, (const char* label), {
 });
 EM_JS(void, karvosel_pad_start, (), { Module.page.padStart(); });
 EM_JS(void, karvosel_pad_pause, (), { Module.page.padPause(); });
+EM_JS(int, karvosel_pads_seen, (), { return window.karvoselPad && window.karvoselPad.seen() ? 1 : 0; });
 
 namespace host::web {
 
@@ -38,7 +39,8 @@ bool held(const EmscriptenGamepadEvent& g, int b) { return g.digitalButton[b] !=
 
 PadState readPagePads() {
   PadState s;
-  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return s;
+  // No pad yet: the browser's pads are not asked for at every frame.
+  if (karvosel_pads_seen() == 0 || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return s;
   const int n = emscripten_get_num_gamepads();
   for (int i = 0; i < n; ++i) {
     EmscriptenGamepadEvent g;
