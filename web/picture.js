@@ -177,6 +177,9 @@ window.karvoselPicture = function (canvas, stage, choice) {
       render(to, null);
     },
   };
-  layout();
+  // At the browser's first frame, not now: sizing the canvas reads the
+  // page's layout, which on a page just opened takes a while, and the
+  // browser does it anyway while the program is on its way.
+  requestAnimationFrame(layout);
   return api;
 };
