@@ -5,8 +5,11 @@
 # in play, the main thread's cost per frame and per second of play.
 #   scripts/bench-web.sh           (BENCH_SECONDS=N for a longer sample; default 10)
 #   scripts/bench-web.sh --anchor  the page beside js-dos running a small DOS
-#                                  program of ours, in alternating rounds
-#                                  (ROUNDS, default 7, of SECONDS_EACH, default 20)
+#                                  program of ours, and beside a bare canvas
+#                                  changed at the game's rate (the least any
+#                                  page showing the picture costs the
+#                                  browser), in alternating rounds (ROUNDS,
+#                                  default 7, of SECONDS_EACH, default 20)
 # Needs the page built (scripts/web.sh builds it) and npm ci in tests/browser;
 # --anchor also nasm and zip (scripts/setup.sh --web).
 set -euo pipefail
