@@ -17,15 +17,7 @@
 
   // Pad speed: a factor of the stick's and the d-pad's motion, 0.25 to 4 in
   // steps that double at every fourth.
-  const label = document.createElement('label');
-  label.textContent = 'Pad speed ';
-  const speed = document.createElement('input');
-  speed.id = 'pad-speed';
-  speed.type = 'range';
-  speed.min = '-8';
-  speed.max = '8';
-  speed.step = '1';
-  label.appendChild(speed);
+  const { label, range: speed } = window.karvoselSettings.slider('Pad speed', 'pad-speed', -8, 8, 1);
   controls.appendChild(label);
   const stored = Number(window.karvoselSettings.get(SPEED_KEY, '1'));
   speed.value = String(Number.isFinite(stored) && stored > 0 ? Math.round(4 * Math.log2(stored)) : 0);

@@ -151,7 +151,7 @@
   }
   // The program's JavaScript, loaded once, without holding the page up.
   let loaded = null;
-  function whenLoaded(go) {
+  function loadProgram() {
     loaded ??= new Promise((ok) => {
       const script = document.createElement('script');
       script.src = program + '.js';
@@ -159,13 +159,13 @@
       script.addEventListener('error', () => stop(`Could not load the game: ${script.src} did not load.`));
       document.body.append(script);
     });
-    loaded.then(go);
+    return loaded;
   }
   // Everything the first run needs is on its way before the page is laid
   // out, which takes a while on a page just opened.
   if (refused === null) {
     compile();
-    whenLoaded(() => {});
+    loadProgram();
     askEarly(dataUrl);
     if (scriptUrl !== null) askEarly(scriptUrl);
     if (demo) askEarly(demoUrl(demo));
@@ -625,7 +625,7 @@
         },
       ],
     };
-    whenLoaded(() => createKarvosel(r.module));
+    loadProgram().then(() => createKarvosel(r.module));
   }
   // Ends the run on the page as a closed window ends the game, then `then`.
   function endRun(then) {

@@ -21,4 +21,18 @@ window.karvoselSettings = {
       // Refused: it lasts for this visit.
     }
   },
+  // A slider among the page's settings: a label saying `text` round a range
+  // input of this id and steps. Returns both, for the caller to place.
+  slider(text, id, min, max, step) {
+    const label = document.createElement('label');
+    label.textContent = text + ' ';
+    const range = document.createElement('input');
+    range.id = id;
+    range.type = 'range';
+    range.min = String(min);
+    range.max = String(max);
+    range.step = String(step);
+    label.appendChild(range);
+    return { label, range };
+  },
 };

@@ -111,21 +111,13 @@
     $('stage').after(box);
 
     // The touch speed, among the page's own settings.
-    const label = document.createElement('label');
+    const { label, range } = window.karvoselSettings.slider('Touch speed', 'touch-speed', 0.25, 4, 0.25);
     label.id = 'touch-speed-label';
-    label.textContent = 'Touch speed ';
-    const range = document.createElement('input');
-    range.id = 'touch-speed';
-    range.type = 'range';
-    range.min = '0.25';
-    range.max = '4';
-    range.step = '0.25';
     range.value = String(speed());
     range.addEventListener('input', () => {
       window.karvoselSettings.set(SPEED_KEY, range.value);
       call('_karvosel_touch_speed', Number(range.value));
     });
-    label.append(range);
     const done = document.createElement('button');
     done.type = 'button';
     done.id = 'touch-done';
