@@ -88,9 +88,13 @@ export function pageBuild(dir) {
 }
 
 // The names of the page's caches in `page` (its worker's, one a build),
-// once its worker is active and controls the page.
+// once its worker is active, its build's files kept. Not once it controls
+// the page: a page whose load began while the worker was still installing
+// is never claimed when the worker's claim came before that load's new
+// document; the next load is controlled.
 export async function keptCaches(page) {
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 120000, polling: 100 });
+  await page.waitForFunction(() => navigator.serviceWorker.ready.then((r) => r.active !== null),
+                             { timeout: 120000, polling: 100 });
   return page.evaluate(() => caches.keys());
 }
 
