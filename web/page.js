@@ -217,8 +217,10 @@
   // A second after the last tone the audio clock rests, so that a silent
   // game (the title menu, a pause) keeps no sound running; the next tone
   // wakes it, LEAD after the moment it was asked for, as after any pause.
+  // The clock runs again only some while after it is asked to; the tones
+  // sounded until then are placed on it as it stood.
   const REST_MS = 1000;
-  let audio = null, master = null, voice = null, anchor = null, resting = false, restTimer = null;
+  let audio = null, master = null, voice = null, anchor = null, resting = false, waking = null, restTimer = null;
   function volume() {
     return $('mute').checked ? 0 : (Number($('volume').value) / 100) * 0.3;
   }
@@ -229,7 +231,9 @@
     resting = false;
     // The audio clock stood still: the next tone takes the clocks anew.
     anchor = null;
-    audio.resume();
+    waking = audio.resume().catch(() => {}).finally(() => {
+      waking = null;
+    });
   }
   function rest() {
     clearTimeout(restTimer);
@@ -248,9 +252,11 @@
       master.gain.value = volume();
       master.connect(audio.destination);
     }
+    // A new clock, or one the browser stood still, runs once asked to, as
+    // after a rest.
+    if (audio.state !== 'running' && !waking) resting = true;
     wake();
     rest();
-    return audio.resume();
   }
   // Virtual microseconds on the audio clock. A tone that would start in the
   // past (the game was frozen, or slow) or too far ahead (the clocks
@@ -273,7 +279,7 @@
     return tone;
   }
   function speaker(micros, divisor) {
-    if (!audio || (audio.state !== 'running' && !resting)) return;
+    if (!audio || (audio.state !== 'running' && !resting && !waking)) return;
     if (divisor !== 0) wake();
     if (voice) {
       const end = audioTime(micros, false);

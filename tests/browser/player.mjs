@@ -27,6 +27,14 @@ try {
     return { frame: window.karvoselPage.frame, arrow: window.karvoselPage.arrow, pixels: btoa(s) };
   });
 
+  // A slow sound device: the audio clock runs again only a while after it
+  // is asked to, and the game's tones go on being sounded in the meantime.
+  await page.evaluateOnNewDocument(() => {
+    const resume = AudioContext.prototype.resume;
+    AudioContext.prototype.resume = function () {
+      return new Promise((ok) => setTimeout(ok, 300)).then(() => resume.call(this));
+    };
+  });
   await page.goto(`${server.url}/?record`);
   await untilFrame(0);
   check(await page.$eval('#start', (b) => !b.hidden && b.textContent === 'Click to play'), 'the page asks for a click');
