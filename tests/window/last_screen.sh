@@ -36,7 +36,7 @@ arrow_onto_play
 xdotool click 1
 wait_still "the level start"
 xdotool key Escape
-xdotool click 1
+click_level_start
 expect_text esc.ppm "Thanks for playing! Karvosel, v1.01"
 [ "$(tail -n 1 game.out)" = "Thanks for playing! Karvosel, v1.01" ] || fail "after Esc: $(cat game.out)"
 # The message holds while nothing comes; a key closes the window.

@@ -193,11 +193,46 @@ text_screen_within() {
   return 1
 }
 
-# Clicks through the intro to the title menu, and waits for its arrow.
+# Clicks through the intro to the title menu, and waits for its arrow. The
+# game looks at the button only once the intro has faded in, and on a loaded
+# machine it can stand still mid-fade long enough for the window to look
+# settled: a click made then is over before the game looks. So the button
+# is held until the intro grows darker, which only the click begins, and let
+# go long before the menu (over High scores) looks at it.
 to_title_menu() {
+  local before taken= _
   wait_still "the intro"
-  xdotool click 1
+  before=$("$WINDOW_PROBE" light still.ppm 0 0 9999 9999)
+  xdotool mousedown 1
+  for _ in $(seq 300); do
+    capture fade.ppm
+    [ "$("$WINDOW_PROBE" light fade.ppm 0 0 9999 9999)" -lt "$before" ] && { taken=1; break; }
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  [ -n "$taken" ] || fail "the intro never took the click"
   wait_colour "$ARROW" 50 "the title menu"
+}
+
+# Clicks through the level start that wait_still has just seen: its box goes
+# as the game takes the click. A click the game missed, still fading the box
+# in on a loaded machine, is made again; one it took never is, for in play a
+# click fires.
+click_level_start() {
+  local box before _
+  box="$((129 * 2)) $(rows 93) $((191 * 2 + 1)) $(rows 108)"
+  # shellcheck disable=SC2086
+  before=$("$WINDOW_PROBE" light still.ppm $box)
+  for _ in 1 2 3 4 5 6; do
+    xdotool click 1
+    for _ in $(seq 30); do
+      capture start.ppm
+      # shellcheck disable=SC2086
+      [ "$("$WINDOW_PROBE" light start.ppm $box)" -lt "$before" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "the level start never took the click"
 }
 
 # Moves the arrow from where the menu puts it up onto Play: 18 game pixels,

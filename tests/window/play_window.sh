@@ -15,12 +15,9 @@ OUTLINE=$(awk 'NR == 21 { printf "%02X%02X%02X", int(($1 * 255 + 31) / 63), int(
 start_x
 start_game --scale 2 --data KARVOSEL.DAT
 
-wait_still "the intro"
-xdotool click 1
-
 # The title menu shows the driver's cursor, drawn by the window: at the
 # middle of the screen (160, 100), over the High scores item.
-wait_colour "$ARROW" 50 "the title menu"
+to_title_menu
 sleep 0.3
 capture menu1.ppm
 [ "$(pixel menu1.ppm 161 103)" = "$ARROW" ] || fail "the arrow is not at (160, 100)"
@@ -47,7 +44,7 @@ done
 
 # The click that starts the level is still held in the first frames of
 # play and fires; move the ship and fire once more.
-xdotool click 1
+click_level_start
 sleep 0.5
 xdotool mousemove_relative -- 40 0
 sleep 0.3

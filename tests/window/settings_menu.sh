@@ -44,7 +44,7 @@ arrow_onto_play
 xdotool click 1
 wait_still "the level start"
 capture level.ppm
-xdotool click 1
+click_level_start
 changes_below level.ppm || fail "the level did not start"
 
 xdotool key F1

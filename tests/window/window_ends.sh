@@ -27,9 +27,7 @@ status=0
 start_x
 export XDG_PICTURES_DIR="$WORK_DIR/pictures"
 start_game --scale 2 --data KARVOSEL.DAT
-wait_still "the intro"
-xdotool click 1
-wait_colour "$ARROW" 50 "the title menu"
+to_title_menu
 
 # Stars move behind the menu while the window has the focus...
 capture a.ppm

@@ -12,9 +12,7 @@ start_desktop "$1"
 export XDG_PICTURES_DIR="$WORK_DIR/pictures"
 
 start_game --scale 2 --data KARVOSEL.DAT
-wait_still "the intro"
-xdotool click 1
-wait_colour "$ARROW" 50 "the title menu"
+to_title_menu
 sleep 0.3
 # shellcheck disable=SC2046
 set -- $(geometry)
@@ -72,7 +70,7 @@ ship() {
   /usr/bin/convert "$XDG_PICTURES_DIR"/*.png -depth 8 "ppm:$1.ppm"
   "$WINDOW_PROBE" bounds "$1.ppm" 0 0 319 199 E3E7F7
 }
-xdotool click 1
+click_level_start
 sleep 0.3
 before=$(ship play1)
 [ "$before" != none ] || fail "no ship in play"

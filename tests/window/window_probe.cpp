@@ -11,6 +11,9 @@
 //                                            pixel but black (or every pixel
 //                                            of that colour) in that box, as
 //                                            X Y W H ("none" for none)
+//   window_probe light FILE.ppm X0 Y0 X1 Y1  how bright that box is: the sum
+//                                            of its pixels' channels, which
+//                                            every step of a fade-out lowers
 //   window_probe tones FILE.raw RATE         one line per tone
 //   window_probe shot FILE.raw RATE          checks the nine tones of a shot
 //   window_probe coverage CAPTURE.ppm GAME.ppm X0 Y0 W H
@@ -71,7 +74,7 @@ bool readSamples(const char* path, std::vector<float>& x) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: window_probe pixels|count|bounds|tones|shot|coverage|cells ...\n");
+  std::fprintf(stderr, "usage: window_probe pixels|count|bounds|light|tones|shot|coverage|cells ...\n");
   return 2;
 }
 
@@ -153,7 +156,7 @@ double worstCoverage(const Image& shot, const Image& game, int x0, int y0, int w
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string what = argv[1];
-  if (what == "pixels" || what == "count" || what == "bounds") {
+  if (what == "pixels" || what == "count" || what == "bounds" || what == "light") {
     Image img;
     if (!readPpm(argv[2], img)) {
       std::fprintf(stderr, "window_probe: cannot read %s\n", argv[2]);
@@ -185,6 +188,18 @@ int main(int argc, char** argv) {
           }
       if (right < 0) std::printf("none\n");
       else std::printf("%d %d %d %d\n", left, top, right - left + 1, bottom - top + 1);
+      return 0;
+    }
+    if (what == "light") {
+      if (argc != 7) return usage();
+      const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), x1 = std::atoi(argv[5]), y1 = std::atoi(argv[6]);
+      long long sum = 0;
+      for (int y = std::max(y0, 0); y <= y1 && y < img.h; ++y) {
+        for (int x = std::max(x0, 0); x <= x1 && x < img.w; ++x) {
+          for (int c = 0; c < 3; ++c) sum += channel(img.at(x, y), c);
+        }
+      }
+      std::printf("%lld\n", sum);
       return 0;
     }
     if (argc != 8) return usage();
