@@ -80,24 +80,29 @@ try {
     for (let i = 0; i < px.length; i += 4) n += px[i] + px[i + 1] + px[i + 2] > 0 ? 1 : 0;
     return n;
   });
-  // Where the ship is: the middle of what is lit in the picture's lowest rows.
+  // Where the ship is: the middle of the light of its hull (E3E7F7, a
+  // colour no rock, shot or figure of play has) in the picture's lowest
+  // rows; -1 with no ship there.
   const shipX = () => page.evaluate(() => {
-    const px = window.karvoselPage.picture.source.getContext('2d').getImageData(0, 180, 320, 20).data;
+    const px = window.karvoselPage.picture.source.getContext('2d').getImageData(0, 160, 320, 40).data;
     let sum = 0, n = 0;
     for (let i = 0; i < px.length; i += 4) {
-      if (px[i] + px[i + 1] + px[i + 2] > 120) {
+      if (px[i] === 0xe3 && px[i + 1] === 0xe7 && px[i + 2] === 0xf7) {
         sum += (i / 4) % 320;
         n++;
       }
     }
     return n ? sum / n : -1;
   });
-  // Steers the arrow onto Play's label with the stick.
+  // Steers the arrow onto Play's label with the stick, pushed less the
+  // nearer it is, so that a slow page between two looks cannot carry it
+  // past.
+  const push = (d, near) => (Math.abs(d) > near ? Math.sign(d) * (0.25 + Math.min(0.25, Math.abs(d) / 80)) : 0);
   const arrowOntoPlay = async () => {
     for (let i = 0; i < 400; i++) {
       const a = await arrow();
       if (a && Math.abs(a.x - 160) <= 3 && a.y >= 78 && a.y <= 86) break;
-      await stick(a && Math.abs(a.x - 160) > 3 ? Math.sign(160 - a.x) * 0.5 : 0, a ? Math.sign(82 - a.y) * 0.5 : 0);
+      await stick(a ? push(160 - a.x, 3) : 0, a ? push(82 - a.y, 0) : 0);
       await sleep(30);
     }
     await stick(0, 0);
@@ -129,20 +134,32 @@ try {
   check(true, 'A clicks Play');
   check(await intoPlay(), 'A goes through the level start and fires');
 
-  // Steering: full stick right, and the ship's place in the picture follows.
-  const x0 = await shipX();
-  await stick(1, 0);
-  await sleep(1200);
-  await stick(0, 0);
-  const x1 = await shipX();
-  check(x1 > x0 + 40, `the stick steers the ship right (${x0.toFixed(0)} to ${x1.toFixed(0)})`);
+  // Steering: full stick towards the farther side, and the ship's place in
+  // the picture follows, watched as it goes (a rock may take it on the way).
+  // A ship lost is tried again from the next level start.
+  let x0 = -1, moved = 0, way = 1;
+  for (let attempt = 0; attempt < 3 && moved <= 40; attempt++) {
+    if ((await shipX()) < 0) await intoPlay();
+    x0 = await shipX();
+    way = x0 < 160 ? 1 : -1;
+    await stick(way, 0);
+    for (let i = 0; i < 100 && moved <= 40; i++) {
+      const x = await shipX();
+      if (x0 < 0 || x < 0) break;
+      moved = Math.max(moved, (x - x0) * way);
+      await sleep(20);
+    }
+    await stick(0, 0);
+  }
+  check(moved > 40, `the stick steers the ship ${way > 0 ? 'right' : 'left'} (${moved.toFixed(0)} pixels from ${x0.toFixed(0)})`);
 
-  // A ship lost meanwhile (the bar goes dark with the picture) is tried
-  // again from the next level start.
+  // B and the left trigger shield. A ship lost meanwhile (the bar goes dark
+  // with the picture, the hull with the blast) is tried again from the next
+  // level start.
   for (const [what, button] of [['B', B], ['the left trigger', LT]]) {
     let e0 = 0, e1 = 0;
     for (let attempt = 0; attempt < 3 && !(e1 > 0 && e1 < e0); attempt++) {
-      if ((await energy()) === 0) await intoPlay();
+      if ((await energy()) === 0 || (await shipX()) < 0) await intoPlay();
       await sleep(300);
       e0 = await energy();
       await set(button, true);
