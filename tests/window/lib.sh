@@ -135,6 +135,27 @@ capture() {
   xwd -silent -id "$WID" >capture.xwd && "$CONVERT" xwd:capture.xwd +set comment -depth 8 "ppm:$1"
 }
 
+# The window's title, and a wait until it is $1.
+title() { xdotool getwindowname "$WID"; }
+title_is() {
+  for _ in $(seq 100); do
+    [ "$(title)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title stays $(title), not $1"
+}
+
+# Waits until the window differs from capture $1, which it leaves in $2; a
+# game slowed by a loaded machine may take a while to draw its next change.
+changes_from() {
+  for _ in $(seq 60); do
+    capture "$2"
+    cmp -s "$1" "$2" || return 0
+    sleep 0.25
+  done
+  return 1
+}
+
 # The window pixel at the middle of game pixel (x, y), for --scale 2 with
 # the 4:3 picture (640x480: each game pixel 2 wide, 2.4 high).
 at() { echo "$(($1 * 2 + 1)),$((($2 * 24 + 12) / 10))"; }
@@ -172,6 +193,18 @@ wait_colour() {
     sleep 0.25
   done
   fail "$what: no $colour in the window"
+}
+
+# Waits until no pixel of colour $1 is left in the window; the capture is
+# left in gone.ppm.
+wait_gone() {
+  local colour=$1 what=$2
+  for _ in $(seq 60); do
+    capture gone.ppm
+    [ "$("$WINDOW_PROBE" count gone.ppm "$colour" 0 0 639 479)" -eq 0 ] && return 0
+    sleep 0.25
+  done
+  fail "$what stayed"
 }
 
 # Whether the window shows, within about $1 tenths of a second, the text

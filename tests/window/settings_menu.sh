@@ -14,14 +14,6 @@ mkdir -p "$(dirname "$INI")"
 printf '; the player'"'"'s own\nvolume = 80\nscale = 2\n' >"$INI"
 
 BAR=304C8C       # the menu's chosen row
-title() { xdotool getwindowname "$WID"; }
-title_is() {
-  for _ in $(seq 100); do
-    [ "$(title)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title stays $(title), not $1"
-}
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits until the window differs from capture $1 in the rows below the menu
 # (game pixel rows 130 to 199).

@@ -31,33 +31,30 @@ to_title_menu
 
 # Stars move behind the menu while the window has the focus...
 capture a.ppm
-sleep 0.5
-capture b.ppm
-cmp -s a.ppm b.ppm && fail "the menu does not move"
-# ...and stand still without it: the game is frozen.
+changes_from a.ppm b.ppm || fail "the menu does not move"
+# ...and stand still without it: the game is frozen, under the window's
+# "PAUSED" label (its grey rim, a colour no 6-bit colour gives).
+RIM=808080
 "$X11_WINDOW" unfocus
-sleep 0.3
-capture c.ppm
+title_is "Karvosel - paused"
+wait_colour $RIM 100 "unfocused, the PAUSED label"
+cp wait.ppm c.ppm
 sleep 0.7
 capture d.ppm
 cmp -s c.ppm d.ppm || fail "the game went on without the focus"
-[ "$(xdotool getwindowname "$WID")" = "Karvosel - paused" ] || fail "unfocused, the title is $(xdotool getwindowname "$WID")"
 "$X11_WINDOW" focus "$WID"
-sleep 0.5
-capture e.ppm
-cmp -s d.ppm e.ppm && fail "the game did not resume with the focus"
-[ "$(xdotool getwindowname "$WID")" = "Karvosel" ] || fail "focused again, the title is $(xdotool getwindowname "$WID")"
+title_is "Karvosel"
+wait_gone $RIM "focused again, the PAUSED label"
+changes_from gone.ppm e.ppm || fail "the game did not resume with the focus"
 
 # P pauses with the focus kept: nothing moves, the title says so, and the
-# window's "PAUSED: P to go on" label (its grey rim, a colour no 6-bit
-# colour gives) is over the picture, as wide as its 18 letters of 16 window
-# pixels at --scale 2 and its two 6-pixel margins; P again goes on and the
-# label is gone.
-RIM=808080
+# window's "PAUSED: P to go on" label is over the picture, as wide as its 18
+# letters of 16 window pixels at --scale 2 and its two 6-pixel margins; P
+# again goes on and the label is gone.
 xdotool key p
-sleep 0.3
-[ "$(xdotool getwindowname "$WID")" = "Karvosel - paused" ] || fail "paused, the title is $(xdotool getwindowname "$WID")"
-capture p1.ppm
+title_is "Karvosel - paused"
+wait_colour $RIM 100 "paused, the PAUSED label"
+cp wait.ppm p1.ppm
 sleep 0.7
 capture p2.ppm
 cmp -s p1.ppm p2.ppm || fail "the game went on while paused"
@@ -65,17 +62,18 @@ cmp -s p1.ppm p2.ppm || fail "the game went on while paused"
 label=$("$WINDOW_PROBE" bounds p1.ppm 0 0 639 479 $RIM)
 [ "$(echo "$label" | cut -d' ' -f3)" -eq $((18 * 16 + 2 * 6)) ] || fail "the PAUSED label's rim is $label, not as wide as \"PAUSED: P to go on\""
 xdotool key p
-sleep 0.5
-capture p3.ppm
-cmp -s p2.ppm p3.ppm && fail "the game did not go on after P"
-[ "$("$WINDOW_PROBE" count p3.ppm $RIM 0 0 639 479)" -eq 0 ] || fail "the PAUSED label stayed"
-[ "$(xdotool getwindowname "$WID")" = "Karvosel" ] || fail "after P the title is $(xdotool getwindowname "$WID")"
+title_is "Karvosel"
+wait_gone $RIM "after P, the PAUSED label"
+changes_from gone.ppm p3.ppm || fail "the game did not go on after P"
 
 # F12 saves the 320x200 picture into the pictures folder, named by the
 # date and time, and says where, on standard error and in the title.
 xdotool key F12
-sleep 0.5
-shot=$(ls "$XDG_PICTURES_DIR"/karvosel-*.png 2>/dev/null | head -n 1)
+for _ in $(seq 100); do
+  shot=$(ls "$XDG_PICTURES_DIR"/karvosel-*.png 2>/dev/null | head -n 1)
+  [ -n "$shot" ] && grep -q "screenshot saved to $shot" game.err && break
+  sleep 0.1
+done
 [ -n "$shot" ] || fail "F12 saved nothing in the pictures folder: $(cat game.err)"
 case "$(basename "$shot")" in
   karvosel-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].png) ;;
