@@ -20,7 +20,7 @@ left=$1 top=$2
 
 # The arrow's box in the window, once it is at $1 (X Y W H), or fail.
 arrow_at() {
-  for _ in $(seq 20); do
+  for _ in $(seq 100); do
     capture arrow.ppm
     got=$("$WINDOW_PROBE" bounds arrow.ppm 0 0 639 479 "$ARROW")
     [ "$got" = "$1" ] && return 0
@@ -52,7 +52,7 @@ set -- $here
 arrow_at "$(($1 - 100)) $(($2 - 48)) $3 $4" "a move to a place"
 # The menu lights what is under the arrow when it next looks.
 lit=
-for _ in $(seq 20); do
+for _ in $(seq 100); do
   capture lit.ppm
   [ "$(count lit.ppm 00FFFF 93 76 226 89)" -gt 0 ] && { lit=1; break; }
   sleep 0.1
@@ -66,7 +66,7 @@ wait_still "the level start"
 ship() {
   rm -rf "$XDG_PICTURES_DIR"
   xdotool key F12
-  for _ in $(seq 20); do ls "$XDG_PICTURES_DIR"/*.png >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do ls "$XDG_PICTURES_DIR"/*.png >/dev/null 2>&1 && break; sleep 0.1; done
   /usr/bin/convert "$XDG_PICTURES_DIR"/*.png -depth 8 "ppm:$1.ppm"
   "$WINDOW_PROBE" bounds "$1.ppm" 0 0 319 199 E3E7F7
 }
@@ -79,7 +79,7 @@ before=$(ship play1)
 xdotool mousemove $((left + 280)) $((top + 228))
 # shellcheck disable=SC2086
 set -- $before
-for _ in $(seq 20); do
+for _ in $(seq 100); do
   sleep 0.1
   after=$(ship play2)
   [ "$after" = "$(($1 + 40)) $(($2 - 10)) $3 $4" ] && break

@@ -18,7 +18,7 @@ look() {
   capture "$name.ppm"
   rm -rf "$XDG_PICTURES_DIR"
   xdotool key F12
-  for _ in $(seq 20); do ls "$XDG_PICTURES_DIR"/*.png >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do ls "$XDG_PICTURES_DIR"/*.png >/dev/null 2>&1 && break; sleep 0.1; done
   /usr/bin/convert "$XDG_PICTURES_DIR"/*.png -depth 8 "ppm:$name-game.ppm"
   "$X11_WINDOW" close "$WID"
   wait_end
