@@ -54,8 +54,8 @@ try {
   const asks = await page.$eval('#start', (b) => !b.hidden && b.textContent === 'Click to continue');
   await page.click('#start');
   const backAt = await frame();
-  await sleep(1000);
-  check(hiddenFrames <= 2 && asks && (await frame()) - backAt >= 20,
+  const goesOn = (n) => untilFrame(n + 20).then(() => true, () => false);
+  check(hiddenFrames <= 2 && asks && (await goesOn(backAt)),
         `a hidden tab stands the game still (${hiddenFrames} frames in 1.5 s hidden), and the click the page ` +
         'asks for when it is shown goes on');
   const box = await page.$eval('#screen', (c) => {
@@ -85,8 +85,7 @@ try {
   const pausedSays = await page.$eval('#start', (b) => !b.hidden && b.textContent.startsWith('Paused'));
   await page.keyboard.press('p');
   const goesOnAt = await frame();
-  await sleep(600);
-  check(pausedFrames <= 2 && pausedSays && (await frame()) - goesOnAt >= 10,
+  check(pausedFrames <= 2 && pausedSays && (await goesOn(goesOnAt)),
         `P pauses the game (${pausedFrames} frames in 1 s, the page says so) and P goes on`);
 
   // The intro waits for a click: the one that started the page. The menu

@@ -28,6 +28,14 @@ const shots = scratchDir('gamepad');
 const server = await serve(null);
 const { browser, close } = await launch();
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+// Whether `test` comes true within about ten seconds of a slow page.
+const until = async (test) => {
+  for (let i = 0; i < 500; i++) {
+    if (await test()) return true;
+    await sleep(20);
+  }
+  return false;
+};
 try {
   const { page } = await openPage(browser);
   await page.evaluateOnNewDocument(() => {
@@ -163,7 +171,7 @@ try {
       await sleep(300);
       e0 = await energy();
       await set(button, true);
-      await sleep(400);
+      await until(async () => (await energy()) < e0);
       await set(button, false);
       e1 = await energy();
     }
@@ -171,7 +179,7 @@ try {
   }
   const t0 = await shotTones();
   await set(RT, true);
-  await sleep(400);
+  await until(async () => (await shotTones()) > t0);
   await set(RT, false);
   check((await shotTones()) > t0, 'the right trigger fires');
 
