@@ -151,11 +151,12 @@ try {
     x0 = await shipX();
     way = x0 < 160 ? 1 : -1;
     await stick(way, 0);
-    for (let i = 0; i < 100 && moved <= 40; i++) {
-      const x = await shipX();
-      if (x0 < 0 || x < 0) break;
-      moved = Math.max(moved, (x - x0) * way);
-      await sleep(20);
+    if (x0 >= 0) {
+      await until(async () => {
+        const x = await shipX();
+        if (x >= 0) moved = Math.max(moved, (x - x0) * way);
+        return x < 0 || moved > 40;
+      });
     }
     await stick(0, 0);
   }

@@ -184,28 +184,21 @@ wait_still() {
   fail "$what never settled"
 }
 
-# Waits until there are at least $2 pixels of colour $1 in the window.
-wait_colour() {
-  local colour=$1 least=$2 what=$3
+# Waits until the pixels of colour $1 in the window number $2 $3 (as test
+# says it: -ge 50, -eq 0), or fails saying $4; the capture is left in
+# wait.ppm.
+wait_count() {
+  local colour=$1 op=$2 n=$3 what=$4
   for _ in $(seq 60); do
     capture wait.ppm
-    [ "$("$WINDOW_PROBE" count wait.ppm "$colour" 0 0 639 479)" -ge "$least" ] && return 0
+    [ "$("$WINDOW_PROBE" count wait.ppm "$colour" 0 0 639 479)" "$op" "$n" ] && return 0
     sleep 0.25
   done
-  fail "$what: no $colour in the window"
+  fail "$what"
 }
 
-# Waits until no pixel of colour $1 is left in the window; the capture is
-# left in gone.ppm.
-wait_gone() {
-  local colour=$1 what=$2
-  for _ in $(seq 60); do
-    capture gone.ppm
-    [ "$("$WINDOW_PROBE" count gone.ppm "$colour" 0 0 639 479)" -eq 0 ] && return 0
-    sleep 0.25
-  done
-  fail "$what stayed"
-}
+# Waits until there are at least $2 pixels of colour $1 in the window.
+wait_colour() { wait_count "$1" -ge "$2" "$3: no $1 in the window"; }
 
 # Whether the window shows, within about $1 tenths of a second, the text
 # screen the game ends on: glyphs in the text mode's grey on black, and no
@@ -226,6 +219,20 @@ text_screen_within() {
   return 1
 }
 
+# Whether, within $1 looks, the box X0 Y0 X1 Y1 ($2 to $5) of the window
+# grows darker than in still.ppm, the capture wait_still left.
+darkens() {
+  local tries=$1 before _
+  shift
+  before=$("$WINDOW_PROBE" light still.ppm "$@")
+  for _ in $(seq "$tries"); do
+    capture dark.ppm
+    [ "$("$WINDOW_PROBE" light dark.ppm "$@")" -lt "$before" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Clicks through the intro to the title menu, and waits for its arrow. The
 # game looks at the button only once the intro has faded in, and on a loaded
 # machine it can stand still mid-fade long enough for the window to look
@@ -233,15 +240,10 @@ text_screen_within() {
 # is held until the intro grows darker, which only the click begins, and let
 # go long before the menu (over High scores) looks at it.
 to_title_menu() {
-  local before taken= _
+  local taken=
   wait_still "the intro"
-  before=$("$WINDOW_PROBE" light still.ppm 0 0 9999 9999)
   xdotool mousedown 1
-  for _ in $(seq 300); do
-    capture fade.ppm
-    [ "$("$WINDOW_PROBE" light fade.ppm 0 0 9999 9999)" -lt "$before" ] && { taken=1; break; }
-    sleep 0.1
-  done
+  darkens 300 0 0 9999 9999 && taken=1
   xdotool mouseup 1
   [ -n "$taken" ] || fail "the intro never took the click"
   wait_colour "$ARROW" 50 "the title menu"
@@ -252,18 +254,10 @@ to_title_menu() {
 # in on a loaded machine, is made again; one it took never is, for in play a
 # click fires.
 click_level_start() {
-  local box before _
-  box="$((129 * 2)) $(rows 93) $((191 * 2 + 1)) $(rows 108)"
-  # shellcheck disable=SC2086
-  before=$("$WINDOW_PROBE" light still.ppm $box)
+  local _
   for _ in 1 2 3 4 5 6; do
     xdotool click 1
-    for _ in $(seq 30); do
-      capture start.ppm
-      # shellcheck disable=SC2086
-      [ "$("$WINDOW_PROBE" light start.ppm $box)" -lt "$before" ] && return 0
-      sleep 0.1
-    done
+    darkens 30 $((129 * 2)) "$(rows 93)" $((191 * 2 + 1)) "$(rows 108)" && return 0
   done
   fail "the level start never took the click"
 }

@@ -44,8 +44,8 @@ capture d.ppm
 cmp -s c.ppm d.ppm || fail "the game went on without the focus"
 "$X11_WINDOW" focus "$WID"
 title_is "Karvosel"
-wait_gone $RIM "focused again, the PAUSED label"
-changes_from gone.ppm e.ppm || fail "the game did not resume with the focus"
+wait_count $RIM -eq 0 "focused again, the PAUSED label stayed"
+changes_from wait.ppm e.ppm || fail "the game did not resume with the focus"
 
 # P pauses with the focus kept: nothing moves, the title says so, and the
 # window's "PAUSED: P to go on" label is over the picture, as wide as its 18
@@ -63,8 +63,8 @@ label=$("$WINDOW_PROBE" bounds p1.ppm 0 0 639 479 $RIM)
 [ "$(echo "$label" | cut -d' ' -f3)" -eq $((18 * 16 + 2 * 6)) ] || fail "the PAUSED label's rim is $label, not as wide as \"PAUSED: P to go on\""
 xdotool key p
 title_is "Karvosel"
-wait_gone $RIM "after P, the PAUSED label"
-changes_from gone.ppm p3.ppm || fail "the game did not go on after P"
+wait_count $RIM -eq 0 "after P, the PAUSED label stayed"
+changes_from wait.ppm p3.ppm || fail "the game did not go on after P"
 
 # F12 saves the 320x200 picture into the pictures folder, named by the
 # date and time, and says where, on standard error and in the title.
